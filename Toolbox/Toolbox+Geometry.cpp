@@ -44,10 +44,11 @@ platform::Coordinate Toolbox::getCoordinateBetween(const platform::Coordinate& a
 // x is the distance from the origin to the point moved onto the origin's
 // parallel, y the distance to the point moved onto the origin's meridian,
 // each signed by the side it lies on. Exact along the two axes; away from
-// them the offsets ignore the convergence of the meridians, so a field of
-// 10 km is off by a few parts in ten thousand and one of 100 km by about a
-// percent at 60°. The origin itself gives (0, 0); invalid or non-finite input
-// gives 0 on that axis.
+// them the offsets ignore the convergence of the meridians, so a field's
+// shoelace area is too large by about (north-south extent / 2R) × tan(lat):
+// 0.008 % for 1 km at 45°, 0.14 % for 10 km and 1.4 % for 100 km at 60°. The
+// origin itself gives (0, 0); invalid or non-finite input gives 0 on that
+// axis.
 platform::Point Toolbox::pointDistanceByPoint(const platform::Coordinate& point,
                                               const platform::Coordinate& origin) {
     double x = platform::distanceBetweenLocations(origin, {origin.latitude, point.longitude});

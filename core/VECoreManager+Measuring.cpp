@@ -97,8 +97,8 @@ void VECoreManager::updateCircleValue(MeasurementObj& m) {
 }
 
 // Width along the first point's parallel, height along the last point's
-// meridian, area their product: exact for small fields, and at 60° a 100 km
-// field overstates its area by the shrinking of the northern side.
+// meridian, area their product: it ignores the shorter far parallel, so like
+// the polygon area it is too large by 0.14 % for a 10 km field at 60°.
 void VECoreManager::updateRectangleValue(MeasurementObj& m) {
     std::vector<platform::Coordinate> c = coordinatesOf(m);
     StatisticObj& stat = *m.statObj;
