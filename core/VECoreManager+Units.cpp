@@ -12,8 +12,8 @@
 namespace {
 
 // Factors from metres (and square metres) to each unit, as the app has always
-// shown them; the rounded ones (square yard, acre, nautical mile) stay as
-// they are so that stored and shared figures keep matching.
+// used them; the short ones (square yard, acre, nautical mile) are kept on
+// purpose so the figures people see do not change between versions.
 double metersToLengthUnit(double meters, int64_t unit) {
     switch (unit) {
         case LengthUnitKilometer:

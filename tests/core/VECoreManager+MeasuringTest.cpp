@@ -1,6 +1,7 @@
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/PolygonArea.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
