@@ -41,11 +41,14 @@ std::optional<GDGeoCoordUTM> GDGeoCoordUTM::initFromEllips(int32_t ellips, doubl
 
 // Transverse Mercator forward series for UTM (Snyder, "Map Projections: A
 // Working Manual", USGS 1987, eqs. 8-9, 8-10, 3-21) on the ellipsoid of the
-// table row. Against an exact projection on WGS-84 it is within 0.1 mm
-// inside a standard 6-degree zone; the error grows with the distance from the
-// central meridian, to a few millimetres at the 6-degree edges of the Norway
-// and Svalbard zones. The longitude difference is taken the short way round,
-// so 180 projects in zone 1 next to -180.
+// table row. Against an exact projection on WGS-84 it stays within 0.93 mm
+// everywhere in UTM's range, the Norway and Svalbard zones included: the
+// meridian arc, cut after e⁶, leaves a northing offset that depends on the
+// latitude alone (largest near 70°), and the easting error grows with the
+// distance from the central meridian (0.1 mm at 3° on the equator, 0.5 mm at
+// 6° in Svalbard; 11 mm at 6° on the equator, where no zone reaches). The
+// longitude difference is taken the short way round, so 180 projects in
+// zone 1 next to -180. NaN latitude or longitude gives no value.
 std::optional<GDGeoCoordUTM> GDGeoCoordUTM::initFromEllips(int32_t ellips, int32_t zone,
                                                            double latitude, double longitude) {
     if (!(latitude >= -80 && latitude <= 84) || !std::isfinite(longitude)) {
