@@ -60,7 +60,7 @@ GDGeoCoordMGRS GDGeoCoordMGRS::initWithUTM(const GDGeoCoordUTM& utm) {
     mgrs.precision = 0;
 
     const auto easting = static_cast<int64_t>(std::floor(utm.easting));
-    auto northing = static_cast<int64_t>(std::floor(utm.northing));
+    const auto northing = static_cast<int64_t>(std::floor(utm.northing));
     const int32_t zoneNumber = utm.zoneNumber();
 
     int64_t rowNorthing = northing % 2000000;
