@@ -2,7 +2,8 @@
 // Lines of text set in a width: what is measured is exactly what is drawn,
 // because both go through one layout. Layouts ignore hinting and keep
 // fractional glyph positions, so a width does not depend on the scale the
-// text is drawn at.
+// text is drawn at. A layout belongs to the thread that made it (Pango
+// objects are per thread); make one per thread to draw the same text.
 
 #include <memory>
 #include <string>
