@@ -12,6 +12,7 @@
 #include "core/NewMeasureObj.hpp"
 #include "platform/graphics/Color.hpp"
 #include "platform/graphics/Geometry.hpp"
+#include "platform/graphics/Image.hpp"
 #include "platform/map/Coordinate.hpp"
 
 class KMLWriter;
@@ -73,4 +74,11 @@ class Toolbox {
                                           std::string& text);
 
     // ---- Interface operations (Toolbox+Interface.cpp) ----
+    // Pixels per point of the main screen.
+    static double mainScreenScale();
+    // The image at its own size, centred on a transparent canvas of
+    // `newSize` points drawn at `scale`; a smaller canvas crops it evenly on
+    // all sides. No image for an empty image or an empty size.
+    static platform::Image centeredImage(const platform::Image& image, platform::Size newSize,
+                                         double scale = mainScreenScale());
 };
