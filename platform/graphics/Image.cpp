@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
+#include "platform/foundation/Services.hpp"
 #include "platform/graphics/CairoInternal.hpp"
 
 namespace platform {
@@ -113,6 +114,9 @@ NamedCache& namedCache() {
     static NamedCache cache;
     return cache;
 }
+
+// A fresh device starts with no images kept and nothing reported yet.
+const bool namedCacheResets = addServicesResetHook([] { Image::clearNamedCache(); });
 
 bool fileExists(const std::string& path) {
     std::ifstream f(path);
