@@ -10,6 +10,7 @@
 #include "measure/OSMTileServer.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/Strings.hpp"
+#include "platform/graphics/Image.hpp"
 #include "platform/net/KeyValueCache.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/LoopbackServer.hpp"
@@ -133,6 +134,9 @@ TEST_F(OSMTileOverlayTest, ACachedTileIsHandedBackAtOnceWithoutARequest) {
     Loaded first = load(*overlay, {3, 2, 4, 1.0});
     ASSERT_TRUE(first.data.has_value());
     EXPECT_FALSE(first.onCallingThread);  // fetched on the overlay's queue
+    platform::Image tile = platform::Image::fromPNGData(*first.data);
+    EXPECT_EQ(tile.pixelWidth(), 8);
+    EXPECT_EQ(tile.pixelColor(4, 4), platform::Color::rgba(0, 1, 0));
     EXPECT_EQ(server->requestCount(), 1u);
     EXPECT_TRUE(platform::KeyValueCache::shared()->containsKey(OSMTileServer::getTemplateUrl(2) +
                                                                "-3-2-4"));

@@ -1,6 +1,5 @@
 #include "tests/support/LoopbackServer.hpp"
 
-#include <cairo.h>
 #include <httplib.h>
 
 #include <chrono>
@@ -10,28 +9,22 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/graphics/Canvas.hpp"
+#include "platform/graphics/Image.hpp"
+
 namespace testsupport {
-namespace {
-
-cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-}  // namespace
 
 std::string makePNG(int width, int height, uint32_t rgba) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgba(cr, ((rgba >> 24) & 0xff) / 255.0, ((rgba >> 16) & 0xff) / 255.0,
-                          ((rgba >> 8) & 0xff) / 255.0, (rgba & 0xff) / 255.0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    std::string bytes;
-    cairo_surface_write_to_png_stream(surface, appendToString, &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
+    platform::Color color = platform::Color::rgba8((rgba >> 24) & 0xff, (rgba >> 16) & 0xff,
+                                                   (rgba >> 8) & 0xff, (rgba & 0xff) / 255.0);
+    platform::Image image = platform::Image::draw(
+        {static_cast<double>(width), static_cast<double>(height)}, 1,
+        platform::Image::Opacity::Transparent, [&](platform::Canvas& canvas) {
+            canvas.fillRect({{0, 0}, {static_cast<double>(width), static_cast<double>(height)}},
+                            color);
+        });
+    std::vector<uint8_t> bytes = image.pngData();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 LoopbackReply LoopbackReply::png(int width, int height, uint32_t rgba) {
