@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,68 @@ class Polyline;
 }  // namespace platform
 
 class VECoreManager {
-public:
+  public:
     // ---- Shape statistics and geometry (VECoreManager+Measuring.cpp) ----
+    // Each writes the values of its shape type into the shape's statObj and
+    // leaves the other values as they were. Points are measured at the
+    // coordinate they answer (the WGS-84 one on the tile engine).
+
+    // Perimeter (closing side included from two points on) and area.
+    static void updatePolygonValue(MeasurementObj& m);
+    // Distance along the points in order.
+    static void updateLineValue(MeasurementObj& m);
+    // Total length of the rays from the first point to every other point.
+    static void updateAsteriskValue(MeasurementObj& m);
+    // Radius from the first (centre) to the last point, perimeter and area.
+    static void updateCircleValue(MeasurementObj& m);
+    // Width, height, perimeter and area of the rectangle whose opposite
+    // corners are the first and the last point.
+    static void updateRectangleValue(MeasurementObj& m);
+    // Shoelace area in square metres of a ring of plane points in metres.
+    static double areaCalculate(const std::vector<platform::Point>& points);
+    // Smallest distance in metres from a map point to a polyline; the largest
+    // single-precision value when the line has no segment of any length.
+    static double distanceOfPoint(const platform::MapPoint& point, const platform::Polyline& poly);
 
     // ---- Units, numbers, names and colours (VECoreManager+Units.cpp) ----
+    // Units and decimals are read from AppGlobals at each call. The texts
+    // carry no unit name: callers append the unit label.
+
+    // A length in perimeterUnit/perimeterDecimals when `perimeter` is true,
+    // else in distanceUnit/distanceDecimals.
+    static std::string stringFromDistance(double meters, bool perimeter);
+    static std::string stringFromArea(double squareMeters);
+    // Feet when altitudeUnit is 0, metres otherwise.
+    static std::string stringFromAltitude(double meters);
+    // Display name of the current value of a settings key ("unitarea" ...);
+    // empty for an unknown key or a value outside its table.
+    static std::string getValueWithKey(const std::string& key);
+    // Localised name of a shape type; empty for any other value.
+    static std::string stringFromShapeType(int64_t shapeType);
+    // Name of the menu icon of a shape type in the bundle's images; empty
+    // (no image) for any other value.
+    static std::string imageFromShapeType(int64_t shapeType);
+    // "#RRGGBB" in upper case; no colour gives white.
+    static std::string hexByColor(const std::optional<platform::Color>& color);
+    // The opaque colour of a "#RRGGBB" text (any case); digits that the text
+    // lacks read as 0.
+    static platform::Color colorByHex(const std::string& hex);
+    // One component (0..1) from `length` characters of a hex text at `start`;
+    // a part whose length is not 2 is doubled ("F" reads as "FF").
+    static double colorComponentFrom(const std::string& text, size_t start, size_t length);
 
     // ---- Coordinate texts (VECoreManager+Coordinates.cpp) ----
+
+    // One component (latitude or longitude, degrees) in the chosen
+    // `coordinateFormat` of AppGlobals: DMS, DM or DD, with a leading "-" for
+    // negative values and no hemisphere letter; the empty text for UTM, MGRS
+    // and unknown formats.
+    static std::string stringFromLatitude(double latitude);
+    static std::string stringFromLongitude(double longitude);
+    // A whole coordinate in the chosen format: "lat, lon" for DMS, DM and DD;
+    // "<northing>N, <easting>E" for UTM; "<row> <northing>, <column> <easting>"
+    // for MGRS. The text always holds one ", " between its two halves.
+    static std::string stringFromCoordinate(const platform::Coordinate& coordinate);
 
     // ---- Shape pictures and the cache folder (VECoreManager+Pictures.cpp) ----
 };
