@@ -69,6 +69,11 @@ inline constexpr const char* kKeyShowCoordinate = "KEY_SHOW_COORDINATE";
 inline constexpr const char* kKeyAppAutoRotate = "KEY_APP_AUTO_ROTATE";
 inline constexpr const char* kKeyToolSelectedIdx = "KEY_TOOL_SELECTED_IDX";
 
+// User-defaults keys of the first-launch settings that the record does not keep.
+inline constexpr const char* kKeyAppLaunch1 = "applaunch_1";  // the first launch is done
+inline constexpr const char* kKeyDistanceDisplay = "distancedisplay";
+inline constexpr const char* kKeyAreaDisplay = "areadisplay";
+
 struct AppGlobals {
     // The process's record.
     static AppGlobals& shared();

@@ -1,0 +1,90 @@
+#include "platform/foundation/FileManager.hpp"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Paths.hpp"
+#include "tests/support/FreshServices.hpp"
+
+using platform::FileManager;
+
+namespace {
+
+class FileManagerTest : public testsupport::FreshServices {};
+
+TEST_F(FileManagerTest, StandardFoldersLiveInTheChosenHome) {
+    struct Row {
+        std::string path, relative;
+    };
+    const Row rows[] = {
+        {platform::documentsDirectory(), "Documents"},
+        {platform::cachesDirectory(), "Library/Caches"},
+        {platform::preferencesDirectory(), "Preferences"},
+        {platform::picturesDirectory(), "Pictures"},
+        {platform::outboxDirectory(), "Outbox"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.path, home() + "/" + r.relative);
+        EXPECT_TRUE(FileManager::isDirectory(r.path)) << r.path;
+    }
+    EXPECT_EQ(platform::appendPathComponent("a/", "/b"), "a/b");
+    EXPECT_EQ(platform::appendPathComponent("a", "b.png"), "a/b.png");
+}
+
+TEST_F(FileManagerTest, WritesReplaceWholeFilesAndLeaveNoTemporaries) {
+    const std::string dir = platform::documentsDirectory();
+    const std::string path = dir + "/velmorant.kml";
+    ASSERT_TRUE(FileManager::writeAtomically(path, std::string("first version, longer")));
+    ASSERT_TRUE(FileManager::writeAtomically(path, std::string("second")));
+    EXPECT_EQ(FileManager::readFile(path).value_or(""), "second");
+
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x00, 0xFF};
+    ASSERT_TRUE(FileManager::writeAtomically(dir + "/1.png", png));
+    EXPECT_EQ(FileManager::readBytes(dir + "/1.png").value(), png);
+    ASSERT_TRUE(FileManager::writeAtomically(dir + "/empty", std::string()));
+    EXPECT_EQ(FileManager::readFile(dir + "/empty").value(), "");
+
+    EXPECT_EQ(FileManager::contentsOfDirectory(dir),
+              (std::vector<std::string>{"1.png", "empty", "velmorant.kml"}));
+
+    EXPECT_FALSE(FileManager::writeAtomically(home() + "/missing/x.txt", std::string("x")));
+    EXPECT_FALSE(FileManager::readFile(home() + "/missing/x.txt").has_value());
+    EXPECT_FALSE(FileManager::readFile(dir).has_value());  // a folder is no file
+}
+
+TEST_F(FileManagerTest, RemoveAnswersWhetherSomethingWasRemoved) {
+    const std::string caches = platform::cachesDirectory() + "/com.kelvo.app.velmorant";
+    ASSERT_TRUE(FileManager::createDirectory(caches + "/tiles/3"));
+    ASSERT_TRUE(FileManager::writeAtomically(caches + "/tiles/3/1.png", std::string("abc")));
+    ASSERT_TRUE(FileManager::writeAtomically(caches + "/a.bin", std::string("12345")));
+
+    EXPECT_TRUE(FileManager::removeItem(caches + "/a.bin"));
+    EXPECT_FALSE(FileManager::fileExists(caches + "/a.bin"));
+    EXPECT_TRUE(FileManager::removeItem(caches));  // a folder with everything in it
+    EXPECT_FALSE(FileManager::fileExists(caches));
+    EXPECT_FALSE(FileManager::removeItem(caches));  // nothing left to remove
+    EXPECT_TRUE(FileManager::contentsOfDirectory(caches).empty());
+}
+
+TEST_F(FileManagerTest, FolderSizeCountsRegularFilesOnly) {
+    const std::string dir = platform::cachesDirectory() + "/size";
+    ASSERT_TRUE(FileManager::createDirectory(dir + "/sub/deeper"));
+    ASSERT_TRUE(FileManager::writeAtomically(dir + "/a", std::string(1000, 'a')));
+    ASSERT_TRUE(FileManager::writeAtomically(dir + "/sub/deeper/b", std::string(234, 'b')));
+    // A link to a big file outside, and a fifo: neither is a regular file here.
+    const std::string outside = home() + "/outside.bin";
+    ASSERT_TRUE(FileManager::writeAtomically(outside, std::string(50000, 'x')));
+    std::filesystem::create_symlink(outside, dir + "/link");
+    std::filesystem::create_directory_symlink(home(), dir + "/sub/loop");
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+
+    EXPECT_EQ(FileManager::folderSize(dir), 1234u);
+    EXPECT_EQ(FileManager::folderSize(home() + "/none"), 0u);
+}
+
+}  // namespace

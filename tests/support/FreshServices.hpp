@@ -1,0 +1,29 @@
+#pragma once
+// A test fixture that gives every test a fresh app home (a new temporary
+// folder, removed afterwards) and fresh platform services with a virtual
+// clock, so no test sees another's defaults, files, timers or observers.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Services.hpp"
+
+namespace testsupport {
+
+class FreshServices : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the app again on the same home, as a second launch does: fresh
+    // services, the same files.
+    void relaunch();
+
+    const std::string& home() const { return home_; }
+
+private:
+    std::string home_;
+};
+
+}  // namespace testsupport
