@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <functional>
 #include <utility>
 
+#include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
+#include "core/VECoreManager.hpp"
+#include "core/VEGeoLimited.hpp"
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/DateFormatter.hpp"
+#include "platform/foundation/FileManager.hpp"
+#include "platform/foundation/Paths.hpp"
+#include "platform/foundation/SerialQueue.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
@@ -18,42 +23,38 @@
 
 namespace {
 
-// ---- Platform services (stand-ins until the platform offers them) ----
+// ---- Platform services ----
 namespace store_platform {
+
 std::string documentsFile(const std::string& name) {
-    const char* home = std::getenv("VELMORANT_HOME");
-    std::filesystem::path dir =
-        std::filesystem::path(home ? home : "/tmp/velmorant-home") / "Documents";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    return platform::appendPathComponent(platform::documentsDirectory(), name);
 }
-platform::Size screenSize() {
-    return {};
-}
+
+// The screen's size in points, for the launch log line only; the screen
+// service is not there yet.
+platform::Size screenSize() { return {}; }
+
 std::string currentTimestamp() {
-    std::time_t t = std::time(nullptr);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%m/%d/%Y %I:%M", std::localtime(&t));
-    return buf;
+    const auto& formatter = AppGlobals::shared().timestampFormatter;
+    assert(formatter && "launch makes the timestamp formatter");
+    return formatter ? formatter->stringFromDate(platform::Date::now()) : std::string();
 }
-platform::Coordinate displayCoordinate(const platform::Coordinate& c) {
-    return c;
+
+platform::Coordinate displayCoordinate(const platform::Coordinate& wgs84) {
+    platform::Coordinate shifted;
+    VEGeoLimited::sharedInstance().transfromGuobiaoToMars(wgs84.latitude, wgs84.longitude,
+                                                          shifted.latitude, shifted.longitude);
+    return shifted;
 }
-std::string defaultStrokeColor(int64_t) {
-    return std::string();
+
+std::string defaultStrokeColor(int64_t shapeType) {
+    return VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(shapeType));
 }
-bool removeFile(const std::string& path) {
-    return std::remove(path.c_str()) == 0;
-}
-bool isEmptyImage(const platform::Image&) {
-    return true;
-}
-bool writePNG(const platform::Image&, const std::string&) {
-    return false;
-}
-void syncOnDatabaseQueue(const std::function<void()>& fn) {
-    fn();
-}
+
+bool removeFile(const std::string& path) { return platform::FileManager::removeItem(path); }
+bool isEmptyImage(const platform::Image&) { return true; }
+bool writePNG(const platform::Image&, const std::string&) { return false; }
+
 }  // namespace store_platform
 
 // ---- The file format ----
@@ -697,7 +698,10 @@ bool VEDataMgr::updatePointsAltitudes(const MeasurementObj& shape) {
     }
     const std::string path = AppGlobals::shared().databasePath;
     bool committed = false;
-    store_platform::syncOnDatabaseQueue([&] {
+    // A queue of its own for this one transaction, as the shape detail opens
+    // it; the caller waits for the commit.
+    platform::SerialQueue databaseQueue;
+    databaseQueue.sync([&] {
         Connection db(path, Connection::Create::No);
         if (!db.isOpen()) {
             return;

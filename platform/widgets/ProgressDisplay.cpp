@@ -1,5 +1,7 @@
 #include "platform/widgets/ProgressDisplay.hpp"
 
+#include "platform/foundation/Services.hpp"
+
 namespace platform {
 
 namespace {
@@ -7,6 +9,7 @@ ProgressDisplay& instance() {
     static ProgressDisplay display;
     return display;
 }
+const bool resetWithServices = addServicesResetHook([] { ProgressDisplay::reset(); });
 }  // namespace
 
 ProgressDisplay& ProgressDisplay::shared() {

@@ -16,10 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
+#include "core/VECoreManager.hpp"
+#include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
+#include "tests/support/FreshServices.hpp"
 
 namespace fs = std::filesystem;
 using platform::ProgressDisplay;
@@ -98,23 +102,21 @@ MeasureList& saved() {
     return *AppGlobals::shared().savedMeasures;
 }
 
-class VEDataMgrTest : public ::testing::Test {
-  protected:
+class VEDataMgrTest : public testsupport::FreshServices {
+protected:
     void SetUp() override {
-        char pattern[] = "/tmp/velmorant-store-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        setenv("VELMORANT_HOME", home_.c_str(), 1);
-        AppGlobals::reset();
-        AppGlobals::shared().savedMeasures = std::make_shared<MeasureList>();
-        ProgressDisplay::reset();
+        FreshServices::SetUp();
+        // What launch sets up before the store is used.
+        auto& globals = AppGlobals::shared();
+        globals.savedMeasures = std::make_shared<MeasureList>();
+        globals.timestampFormatter =
+            std::make_shared<platform::DateFormatter>("MM/dd/yyyy hh:mm");
         ASSERT_TRUE(VEDataMgr::initDatabase());
     }
-    void TearDown() override { fs::remove_all(home_); }
 
-    std::string documents(const std::string& name) const { return home_ + "/Documents/" + name; }
-
-    std::string home_;
+    std::string documents(const std::string& name) const {
+        return home() + "/Documents/" + name;
+    }
 };
 
 const std::string kUnnamed = platform::localizedString("UNNAMED");
@@ -168,7 +170,8 @@ TEST_F(VEDataMgrTest, SaveWritesEveryColumnOfPlanAndPoint) {
     EXPECT_FALSE(plan[0][1]);
     EXPECT_EQ(*plan[0][2], "Field");
     EXPECT_EQ(*plan[0][3], "north");
-    EXPECT_EQ(*plan[0][4], m->timestamp);
+    EXPECT_EQ(*plan[0][4], "03/15/2024 09:30");  // the virtual clock's start, 12-hour hour
+    EXPECT_EQ(m->timestamp, "03/15/2024 09:30");
     EXPECT_EQ(*plan[0][5], "A###" + kUnnamed);  // an empty shape name is stored as "UNNAMED"
     EXPECT_EQ(*plan[0][6], "#FF0000###");       // an empty colour stays empty
     EXPECT_EQ(*plan[0][7], "+49 89 1234");
@@ -374,6 +377,42 @@ TEST_F(VEDataMgrTest, ReadBackRebuildsShapesInOrder) {
     }
     // Points read back carry their row ids, like the saved ones.
     EXPECT_EQ((*points)->front()->mId, (*single->pointsArray)[0]->mId);
+}
+
+TEST_F(VEDataMgrTest, ReadBackShiftsDisplayInsideChinaAndDefaultsColours) {
+    auto polygon = makeShape(ShapeTypePolygon, "P", "", 0);
+    auto beijing = makePoint(39.915, 116.404);
+    auto munich = makePoint(48.137, 11.575);
+    for (const auto& p : {beijing, munich}) {
+        p->shapeType = ShapeTypePolygon;
+        polygon->pointsArray->push_back(p);
+    }
+    auto m = makeMeasure({polygon, makeShape(ShapeTypeLine, "L", "", 2)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+
+    AppGlobals::shared().mapEngine = MapEngineTileOverlay;  // the shift does not depend on it
+    m->colors.clear();  // a measurement whose colours were never written
+    auto points = VEDataMgr::loadNewMeasureShapes(m);
+    ASSERT_TRUE(points);
+    ASSERT_EQ((*points)->size(), 4u);
+    const auto& inChina = *(*points)->at(0);
+    EXPECT_EQ(inChina.realCoordinate, beijing->realCoordinate);
+    // Published GCJ-02 vector for WGS-84 (39.915, 116.404).
+    EXPECT_NEAR(inChina.displayedCoordinate().latitude, 39.91640428150164, 1e-9);
+    EXPECT_NEAR(inChina.displayedCoordinate().longitude, 116.41024449916938, 1e-9);
+    EXPECT_EQ((*points)->at(1)->displayedCoordinate(), munich->realCoordinate);
+
+    ASSERT_EQ(m->shapesArray.size(), 2u);
+    EXPECT_EQ(m->shapesArray[0]->strokeColor, "#3CB900");  // the polygon default
+    EXPECT_EQ(m->shapesArray[1]->strokeColor,
+              VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(ShapeTypeLine)));
+    EXPECT_NE(m->shapesArray[1]->strokeColor, "#3CB900");
+
+    m->colors = "#123456";  // fewer colours than shapes
+    ASSERT_TRUE(VEDataMgr::loadNewMeasureShapes(m));
+    EXPECT_EQ(m->shapesArray[0]->strokeColor, "#123456");
+    EXPECT_EQ(m->shapesArray[1]->strokeColor,
+              VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(ShapeTypeLine)));
 }
 
 TEST_F(VEDataMgrTest, ReadBackWithoutPointsOrFile) {
