@@ -4,7 +4,7 @@
 // orientation answer and the background clean-up come with the screens.
 
 class VEDelegate {
-public:
+  public:
     // On the first launch (while "applaunch_1" reads NO) writes the
     // first-launch settings and synchronises; then loads the settings keys
     // into AppGlobals as stored, without range checks. The name's

@@ -19,9 +19,13 @@ std::atomic<double>& startDate() {
 
 }  // namespace
 
-void setVirtualStartDate(Date start) { startDate() = start.timeIntervalSince1970; }
+void setVirtualStartDate(Date start) {
+    startDate() = start.timeIntervalSince1970;
+}
 
-Date virtualStartDate() { return Date{startDate().load()}; }
+Date virtualStartDate() {
+    return Date{startDate().load()};
+}
 
 Date Date::now() {
     RunLoop& loop = RunLoop::main();
@@ -34,7 +38,8 @@ Date Date::now() {
 
 DateComponents Date::localComponents() const {
     DateComponents c;
-    if (!std::isfinite(timeIntervalSince1970)) return c;
+    if (!std::isfinite(timeIntervalSince1970))
+        return c;
     double whole = std::floor(timeIntervalSince1970);
     std::time_t t = static_cast<std::time_t>(whole);
     std::tm tm{};
@@ -51,7 +56,8 @@ DateComponents Date::localComponents() const {
         tzset();
         ok = localtime_r(&t, &tm) != nullptr;
     }
-    if (!ok) return c;
+    if (!ok)
+        return c;
     c.year = tm.tm_year + 1900;
     c.month = tm.tm_mon + 1;
     c.day = tm.tm_mday;

@@ -9,12 +9,12 @@ namespace platform {
 
 struct DateComponents {
     int year = 1970;
-    int month = 1;    // 1-12
-    int day = 1;      // 1-31
-    int hour = 0;     // 0-23
+    int month = 1;  // 1-12
+    int day = 1;    // 1-31
+    int hour = 0;   // 0-23
     int minute = 0;
     int second = 0;
-    int weekday = 5;  // 1 = Sunday ... 7 = Saturday
+    int weekday = 5;      // 1 = Sunday ... 7 = Saturday
     double fraction = 0;  // of a second, [0, 1)
 };
 
@@ -28,7 +28,9 @@ struct Date {
     // environment variable TZ, or UTC when TZ is unset or empty.
     DateComponents localComponents() const;
 
-    bool operator==(const Date& o) const { return timeIntervalSince1970 == o.timeIntervalSince1970; }
+    bool operator==(const Date& o) const {
+        return timeIntervalSince1970 == o.timeIntervalSince1970;
+    }
     bool operator!=(const Date& o) const { return !(*this == o); }
     bool operator<(const Date& o) const { return timeIntervalSince1970 < o.timeIntervalSince1970; }
 };

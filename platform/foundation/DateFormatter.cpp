@@ -11,7 +11,9 @@ std::string number(long long value, size_t minDigits) {
     return format("%0*lld", static_cast<int>(minDigits), value);
 }
 
-bool isPatternLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isPatternLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ std::string DateFormatter::stringFromDate(const Date& date) const {
             continue;
         }
         size_t count = 1;
-        while (i + count < f.size() && f[i + count] == ch) ++count;
+        while (i + count < f.size() && f[i + count] == ch)
+            ++count;
         switch (ch) {
             case 'y':
                 out += count == 2 ? number(c.year % 100, 2) : number(c.year, count);
@@ -80,7 +83,8 @@ std::string DateFormatter::stringFromDate(const Date& date) const {
             case 'S': {
                 // Beyond nanoseconds a double has no digits left to show.
                 size_t digits = count < 9 ? count : 9;
-                double scaled = std::floor(c.fraction * std::pow(10.0, static_cast<double>(digits)));
+                double scaled =
+                    std::floor(c.fraction * std::pow(10.0, static_cast<double>(digits)));
                 out += number(static_cast<long long>(scaled), digits);
                 out.append(count - digits, '0');
                 break;

@@ -22,7 +22,7 @@
 namespace platform {
 
 class DateFormatter {
-public:
+  public:
     DateFormatter() = default;
     explicit DateFormatter(std::string format) : dateFormat_(std::move(format)) {}
 
@@ -31,7 +31,7 @@ public:
 
     std::string stringFromDate(const Date& date) const;
 
-private:
+  private:
     std::string dateFormat_;
 };
 

@@ -21,7 +21,8 @@ bool writeBytes(const std::string& path, const char* data, size_t size) {
     // A name of our own per write, so two writers of the same file never
     // share a temporary file.
     static std::atomic<uint64_t> counter{0};
-    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    std::string temp =
+        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     {
         std::FILE* f = std::fopen(temp.c_str(), "wb");
         if (!f) {
@@ -56,17 +57,21 @@ bool FileManager::writeAtomically(const std::string& path, const std::vector<uin
 
 std::optional<std::string> FileManager::readFile(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    if (!fs::is_regular_file(path, ec))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (in.bad())
+        return std::nullopt;
     return bytes;
 }
 
 std::optional<std::vector<uint8_t>> FileManager::readBytes(const std::string& path) {
     std::optional<std::string> text = readFile(path);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     return std::vector<uint8_t>(text->begin(), text->end());
 }
 
@@ -109,7 +114,8 @@ uint64_t FileManager::folderSize(const std::string& path) {
         // symlink_status: a link is neither followed nor counted.
         if (fs::is_regular_file(it->symlink_status(statError))) {
             uintmax_t size = it->file_size(statError);
-            if (!statError) total += size;
+            if (!statError)
+                total += size;
         }
     }
     return total;

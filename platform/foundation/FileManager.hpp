@@ -11,7 +11,7 @@
 namespace platform {
 
 class FileManager {
-public:
+  public:
     // Writes to a temporary file beside the target and renames it over the
     // target, so a reader sees the old or the new content, never a part. The
     // folder must exist.

@@ -39,20 +39,25 @@ ObserverToken& ObserverToken::operator=(ObserverToken&& other) noexcept {
 }
 
 void ObserverToken::reset() {
-    if (!entry_) return;
+    if (!entry_)
+        return;
     entry_->active = false;
-    if (auto center = entry_->center.lock()) center->remove(entry_.get());
+    if (auto center = entry_->center.lock())
+        center->remove(entry_.get());
     entry_.reset();
 }
 
-bool ObserverToken::isActive() const { return entry_ && entry_->active; }
+bool ObserverToken::isActive() const {
+    return entry_ && entry_->active;
+}
 
 NotificationCenter::NotificationCenter() : impl_(std::make_shared<Impl>()) {}
 
 NotificationCenter::~NotificationCenter() {
     // Tokens may outlive the centre; they must find their observers inactive.
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    for (auto& e : impl_->entries) e->active = false;
+    for (auto& e : impl_->entries)
+        e->active = false;
 }
 
 namespace {
@@ -68,7 +73,8 @@ std::shared_ptr<NotificationCenter>& defaultSlot() {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
     std::lock_guard<std::mutex> lock(defaultMutex());
-    if (!defaultSlot()) defaultSlot() = std::make_shared<NotificationCenter>();
+    if (!defaultSlot())
+        defaultSlot() = std::make_shared<NotificationCenter>();
     return *defaultSlot();
 }
 
@@ -93,11 +99,13 @@ ObserverToken NotificationCenter::addObserver(const std::string& name, const voi
 }
 
 void NotificationCenter::removeObserver(const void* owner) {
-    if (!owner) return;
+    if (!owner)
+        return;
     std::lock_guard<std::mutex> lock(impl_->mutex);
     auto& entries = impl_->entries;
     for (auto& e : entries) {
-        if (e->owner == owner) e->active = false;
+        if (e->owner == owner)
+            e->active = false;
     }
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [&](const auto& e) { return e->owner == owner; }),
@@ -117,7 +125,8 @@ void NotificationCenter::post(const std::string& name, const void* object, UserI
     Notification note{name, object, std::move(userInfo)};
     for (const auto& e : matching) {
         // Checked again per observer: an earlier one may have removed it.
-        if (e->active) e->callback(note);
+        if (e->active)
+            e->callback(note);
     }
 }
 

@@ -24,7 +24,7 @@ struct Notification {
 // Keeps an observer registered while it lives; destroying or resetting it
 // removes the observer. Move-only.
 class ObserverToken {
-public:
+  public:
     ObserverToken() = default;
     ~ObserverToken() { reset(); }
     ObserverToken(ObserverToken&& other) noexcept;
@@ -37,14 +37,14 @@ public:
 
     struct Entry;
 
-private:
+  private:
     friend class NotificationCenter;
     explicit ObserverToken(std::shared_ptr<Entry> entry) : entry_(std::move(entry)) {}
     std::shared_ptr<Entry> entry_;
 };
 
 class NotificationCenter {
-public:
+  public:
     using Callback = std::function<void(const Notification&)>;
 
     NotificationCenter();
@@ -73,7 +73,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::shared_ptr<Impl> impl_;
 };
 

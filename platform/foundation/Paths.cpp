@@ -33,13 +33,16 @@ std::string folderInHome(const std::string& relative) {
 std::string appHomeDirectory() {
     {
         std::lock_guard<std::mutex> lock(homeMutex());
-        if (!chosenHome().empty()) return chosenHome();
+        if (!chosenHome().empty())
+            return chosenHome();
     }
     const char* env = std::getenv("VELMORANT_HOME");
-    if (env && *env) return env;
+    if (env && *env)
+        return env;
     std::error_code ec;
     std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-    if (ec) temp = "/tmp";
+    if (ec)
+        temp = "/tmp";
     return (temp / "velmorant-home").string();
 }
 
@@ -48,19 +51,33 @@ void setAppHomeDirectory(const std::string& path) {
     chosenHome() = path;
 }
 
-std::string documentsDirectory() { return folderInHome("Documents"); }
-std::string cachesDirectory() { return folderInHome("Library/Caches"); }
-std::string preferencesDirectory() { return folderInHome("Preferences"); }
-std::string picturesDirectory() { return folderInHome("Pictures"); }
-std::string outboxDirectory() { return folderInHome("Outbox"); }
+std::string documentsDirectory() {
+    return folderInHome("Documents");
+}
+std::string cachesDirectory() {
+    return folderInHome("Library/Caches");
+}
+std::string preferencesDirectory() {
+    return folderInHome("Preferences");
+}
+std::string picturesDirectory() {
+    return folderInHome("Pictures");
+}
+std::string outboxDirectory() {
+    return folderInHome("Outbox");
+}
 
 std::string appendPathComponent(const std::string& base, const std::string& component) {
-    if (base.empty()) return component;
-    if (component.empty()) return base;
+    if (base.empty())
+        return component;
+    if (component.empty())
+        return base;
     bool baseSlash = base.back() == '/';
     bool componentSlash = component.front() == '/';
-    if (baseSlash && componentSlash) return base + component.substr(1);
-    if (baseSlash || componentSlash) return base + component;
+    if (baseSlash && componentSlash)
+        return base + component.substr(1);
+    if (baseSlash || componentSlash)
+        return base + component;
     return base + "/" + component;
 }
 

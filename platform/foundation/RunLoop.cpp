@@ -22,7 +22,8 @@ struct TimerHandle::State {
 };
 
 void TimerHandle::cancel() {
-    if (state_) state_->cancelled = true;
+    if (state_)
+        state_->cancelled = true;
 }
 
 bool TimerHandle::isValid() const {
@@ -37,9 +38,11 @@ constexpr int kGlobalWorkers = 3;
 constexpr auto kRealPollInterval = std::chrono::milliseconds(10);
 
 int64_t toNanos(double seconds) {
-    if (!(seconds > 0)) return 0;  // negative and NaN delays run at once
+    if (!(seconds > 0))
+        return 0;  // negative and NaN delays run at once
     double ns = seconds * kNanosPerSecond;
-    if (ns >= 9.0e18) return INT64_C(9000000000000000000);
+    if (ns >= 9.0e18)
+        return INT64_C(9000000000000000000);
     return std::llround(ns);
 }
 
@@ -75,9 +78,10 @@ struct RunLoop::Impl {
     bool stopping = false;
 
     int64_t nowNanos() const {
-        if (mode == ClockMode::Virtual) return virtualNanos.load();
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
-                                                                    start)
+        if (mode == ClockMode::Virtual)
+            return virtualNanos.load();
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now() - start)
             .count();
     }
 
@@ -93,12 +97,14 @@ struct RunLoop::Impl {
             std::function<void()> fn;
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                if (asyncQueue.empty()) break;
+                if (asyncQueue.empty())
+                    break;
                 fn = std::move(asyncQueue.front());
                 asyncQueue.pop_front();
             }
             ran = true;
-            if (fn) fn();
+            if (fn)
+                fn();
         }
         while (true) {
             std::shared_ptr<std::function<void()>> fn;
@@ -106,10 +112,12 @@ struct RunLoop::Impl {
                 std::lock_guard<std::mutex> lock(mutex);
                 int64_t now = nowNanos();
                 auto it = timers.begin();
-                if (it == timers.end() || it->first.first > now) break;
+                if (it == timers.end() || it->first.first > now)
+                    break;
                 Timer timer = std::move(it->second);
                 timers.erase(it);
-                if (timer.state->cancelled) continue;
+                if (timer.state->cancelled)
+                    continue;
                 fn = timer.fn;
                 if (timer.intervalSeconds > 0) {
                     int64_t due;
@@ -134,7 +142,8 @@ struct RunLoop::Impl {
         while (!timers.empty() && timers.begin()->second.state->cancelled) {
             timers.erase(timers.begin());
         }
-        if (timers.empty()) return false;
+        if (timers.empty())
+            return false;
         due = timers.begin()->first.first;
         return true;
     }
@@ -145,7 +154,8 @@ struct RunLoop::Impl {
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 workerWake.wait(lock, [&] { return stopping || !globalJobs.empty(); });
-                if (stopping) return;
+                if (stopping)
+                    return;
                 job = std::move(globalJobs.front());
                 globalJobs.pop_front();
             }
@@ -168,14 +178,17 @@ struct RunLoop::Impl {
             joining.swap(workers);
         }
         workerWake.notify_all();
-        for (auto& t : joining) t.join();
+        for (auto& t : joining)
+            t.join();
         mainWake.notify_all();
     }
 };
 
 RunLoop::RunLoop(ClockMode mode) : impl_(std::make_shared<Impl>(mode)) {}
 
-RunLoop::~RunLoop() { impl_->shutdown(); }
+RunLoop::~RunLoop() {
+    impl_->shutdown();
+}
 
 namespace {
 std::mutex& mainLoopMutex() {
@@ -191,7 +204,8 @@ std::shared_ptr<RunLoop>& mainLoopSlot() {
 RunLoop& RunLoop::main() {
     std::lock_guard<std::mutex> lock(mainLoopMutex());
     auto& slot = mainLoopSlot();
-    if (!slot) slot = std::make_shared<RunLoop>(ClockMode::Virtual);
+    if (!slot)
+        slot = std::make_shared<RunLoop>(ClockMode::Virtual);
     return *slot;
 }
 
@@ -203,13 +217,17 @@ void RunLoop::setMain(std::shared_ptr<RunLoop> loop) {
     }
     // Stop the old workers while the old loop is still installed, so a job
     // that is finishing hands its result to the loop it came from.
-    if (previous) previous->shutdownWorkers();
-    if (loop) loop->impl_->mainThread = std::this_thread::get_id();
+    if (previous)
+        previous->shutdownWorkers();
+    if (loop)
+        loop->impl_->mainThread = std::this_thread::get_id();
     std::lock_guard<std::mutex> lock(mainLoopMutex());
     mainLoopSlot() = std::move(loop);
 }
 
-ClockMode RunLoop::clockMode() const { return impl_->mode; }
+ClockMode RunLoop::clockMode() const {
+    return impl_->mode;
+}
 
 double RunLoop::now() const {
     return static_cast<double>(impl_->nowNanos()) / static_cast<double>(kNanosPerSecond);
@@ -228,7 +246,8 @@ TimerHandle RunLoop::every(double intervalSeconds, std::function<void()> fn) {
     auto state = std::make_shared<TimerHandle::State>();
     state->repeating = true;
     double interval = std::max(intervalSeconds, 0.0001);
-    if (std::isnan(intervalSeconds)) interval = 0.0001;
+    if (std::isnan(intervalSeconds))
+        interval = 0.0001;
     std::lock_guard<std::mutex> lock(impl_->mutex);
     int64_t now = impl_->nowNanos();
     Timer timer{state, std::make_shared<std::function<void()>>(std::move(fn)), interval, now, 1};
@@ -247,10 +266,13 @@ void RunLoop::async(std::function<void()> fn) {
 
 void RunLoop::runUntilIdle() {
     while (true) {
-        if (impl_->runOnePass()) continue;
+        if (impl_->runOnePass())
+            continue;
         std::unique_lock<std::mutex> lock(impl_->mutex);
-        if (!impl_->asyncQueue.empty()) continue;
-        if (impl_->inFlight == 0) return;
+        if (!impl_->asyncQueue.empty())
+            continue;
+        if (impl_->inFlight == 0)
+            return;
         impl_->mainWake.wait(lock,
                              [&] { return !impl_->asyncQueue.empty() || impl_->inFlight == 0; });
     }
@@ -267,7 +289,8 @@ void RunLoop::advance(double seconds) {
         runUntilIdle();
         std::lock_guard<std::mutex> lock(impl_->mutex);
         int64_t due = 0;
-        if (!impl_->nextDueLocked(due) || due > target) break;
+        if (!impl_->nextDueLocked(due) || due > target)
+            break;
         impl_->virtualNanos = std::max(due, impl_->virtualNanos.load());
     }
     impl_->virtualNanos = std::max(target, impl_->virtualNanos.load());
@@ -278,17 +301,21 @@ void RunLoop::run(const std::function<bool()>& until) {
     if (impl_->mode == ClockMode::Virtual) {
         while (true) {
             runUntilIdle();
-            if (until()) return;
+            if (until())
+                return;
             std::lock_guard<std::mutex> lock(impl_->mutex);
             int64_t due = 0;
-            if (!impl_->nextDueLocked(due)) return;  // nothing could ever change
+            if (!impl_->nextDueLocked(due))
+                return;  // nothing could ever change
             impl_->virtualNanos = std::max(due, impl_->virtualNanos.load());
         }
     }
     while (!until()) {
-        if (impl_->runOnePass()) continue;
+        if (impl_->runOnePass())
+            continue;
         std::unique_lock<std::mutex> lock(impl_->mutex);
-        if (!impl_->asyncQueue.empty()) continue;
+        if (!impl_->asyncQueue.empty())
+            continue;
         auto wakeAt = std::chrono::steady_clock::now() + kRealPollInterval;
         int64_t due = 0;
         if (impl_->nextDueLocked(due)) {
@@ -302,7 +329,8 @@ void RunLoop::run(const std::function<bool()>& until) {
 void RunLoop::dispatchGlobal(std::function<void()> work) {
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
-        if (impl_->stopping) return;
+        if (impl_->stopping)
+            return;
         if (impl_->workers.empty()) {
             Impl* impl = impl_.get();
             for (int k = 0; k < kGlobalWorkers; ++k) {
@@ -315,11 +343,17 @@ void RunLoop::dispatchGlobal(std::function<void()> work) {
     impl_->workerWake.notify_one();
 }
 
-void RunLoop::shutdownWorkers() { impl_->shutdown(); }
+void RunLoop::shutdownWorkers() {
+    impl_->shutdown();
+}
 
-bool RunLoop::isMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
+bool RunLoop::isMainThread() const {
+    return std::this_thread::get_id() == impl_->mainThread;
+}
 
-bool isMainThread() { return RunLoop::main().isMainThread(); }
+bool isMainThread() {
+    return RunLoop::main().isMainThread();
+}
 
 // ---- DisplayLink ----
 
@@ -339,7 +373,8 @@ std::shared_ptr<DisplayLink> RunLoop::addDisplayLink(std::function<void(double)>
 
 void DisplayLink::schedule() {
     auto impl = private_->loop.lock();
-    if (!impl) return;
+    if (!impl)
+        return;
     // The timer holds the link weakly: a destroyed link simply stops.
     std::weak_ptr<Private> weakPrivate = private_;
     DisplayLink* self = this;
@@ -347,10 +382,12 @@ void DisplayLink::schedule() {
     state->repeating = true;
     auto fn = std::make_shared<std::function<void()>>([weakPrivate, self, impl = impl.get()] {
         auto p = weakPrivate.lock();
-        if (!p) return;
+        if (!p)
+            return;
         double t = static_cast<double>(impl->nowNanos()) / static_cast<double>(kNanosPerSecond);
         self->timestamp_ = t;
-        if (p->frame) p->frame(t);
+        if (p->frame)
+            p->frame(t);
     });
     std::lock_guard<std::mutex> lock(impl->mutex);
     int64_t now = impl->nowNanos();
@@ -379,6 +416,8 @@ void DisplayLink::invalidate() {
     timer_.cancel();
 }
 
-DisplayLink::~DisplayLink() { timer_.cancel(); }
+DisplayLink::~DisplayLink() {
+    timer_.cancel();
+}
 
 }  // namespace platform

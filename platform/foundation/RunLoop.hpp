@@ -18,7 +18,7 @@ enum class ClockMode { Virtual, Real };
 
 // A scheduled call; copies share it. Dropping the handle does not cancel.
 class TimerHandle {
-public:
+  public:
     TimerHandle() = default;
     // The call will not run (again). Safe from any thread and after firing.
     void cancel();
@@ -28,7 +28,7 @@ public:
 
     struct State;
 
-private:
+  private:
     friend class RunLoop;
     friend class DisplayLink;
     explicit TimerHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
@@ -38,7 +38,7 @@ private:
 // A callback once per frame (60 per second of the loop's clock), given the
 // frame's time. It stops when paused, invalidated or destroyed.
 class DisplayLink {
-public:
+  public:
     ~DisplayLink();
     DisplayLink(const DisplayLink&) = delete;
     DisplayLink& operator=(const DisplayLink&) = delete;
@@ -54,7 +54,7 @@ public:
 
     struct Private;
 
-private:
+  private:
     friend class RunLoop;
     DisplayLink() = default;
     void schedule();
@@ -67,7 +67,7 @@ private:
 };
 
 class RunLoop {
-public:
+  public:
     explicit RunLoop(ClockMode mode);
     ~RunLoop();
     RunLoop(const RunLoop&) = delete;
@@ -121,7 +121,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::shared_ptr<Impl> impl_;
 };
 

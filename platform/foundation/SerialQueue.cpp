@@ -21,7 +21,8 @@ struct SerialQueue::Impl {
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 wake.wait(lock, [&] { return stopping || !work.empty(); });
-                if (work.empty()) return;  // stopping, and everything queued has run
+                if (work.empty())
+                    return;  // stopping, and everything queued has run
                 fn = std::move(work.front());
                 work.pop_front();
             }

@@ -8,7 +8,7 @@
 namespace platform {
 
 class SerialQueue {
-public:
+  public:
     SerialQueue();
     // Runs the work still queued, then stops the thread.
     ~SerialQueue();
@@ -24,7 +24,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

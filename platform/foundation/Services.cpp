@@ -37,7 +37,8 @@ void resetServices(const ServicesOptions& options) {
         std::lock_guard<std::mutex> lock(hooksMutex());
         toRun = hooks();
     }
-    for (const auto& hook : toRun) hook();
+    for (const auto& hook : toRun)
+        hook();
 }
 
 bool addServicesResetHook(std::function<void()> hook) {

@@ -25,7 +25,7 @@
 namespace platform {
 
 struct ServicesOptions {
-    std::string appHome;                  // required: never the user's own folders
+    std::string appHome;  // required: never the user's own folders
     ClockMode clock = ClockMode::Virtual;
     double virtualStartDate = kDefaultVirtualStartDate;  // the wall date at clock time 0
 };

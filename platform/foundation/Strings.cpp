@@ -1,10 +1,10 @@
 #include "platform/foundation/Strings.hpp"
 
+#include <locale.h>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 namespace platform {
 namespace {
@@ -87,22 +87,34 @@ bool latinExtAUpperIsOdd(char32_t cp) {
 }
 
 char32_t toLower(char32_t cp) {
-    if (cp >= 'A' && cp <= 'Z') return cp + 32;
-    if ((cp >= 0xC0 && cp <= 0xDE) && cp != 0xD7) return cp + 32;
-    if (cp == 0x130) return 'i';
-    if (cp == 0x178) return 0xFF;
-    if (latinExtAUpperIsEven(cp) && cp % 2 == 0) return cp + 1;
-    if (latinExtAUpperIsOdd(cp) && cp % 2 == 1) return cp + 1;
+    if (cp >= 'A' && cp <= 'Z')
+        return cp + 32;
+    if ((cp >= 0xC0 && cp <= 0xDE) && cp != 0xD7)
+        return cp + 32;
+    if (cp == 0x130)
+        return 'i';
+    if (cp == 0x178)
+        return 0xFF;
+    if (latinExtAUpperIsEven(cp) && cp % 2 == 0)
+        return cp + 1;
+    if (latinExtAUpperIsOdd(cp) && cp % 2 == 1)
+        return cp + 1;
     return cp;
 }
 
 char32_t toUpper(char32_t cp) {
-    if (cp >= 'a' && cp <= 'z') return cp - 32;
-    if ((cp >= 0xE0 && cp <= 0xFE) && cp != 0xF7) return cp - 32;
-    if (cp == 0xFF) return 0x178;
-    if (cp == 0x131) return 'I';
-    if (latinExtAUpperIsEven(cp) && cp % 2 == 1) return cp - 1;
-    if (latinExtAUpperIsOdd(cp) && cp % 2 == 0) return cp - 1;
+    if (cp >= 'a' && cp <= 'z')
+        return cp - 32;
+    if ((cp >= 0xE0 && cp <= 0xFE) && cp != 0xF7)
+        return cp - 32;
+    if (cp == 0xFF)
+        return 0x178;
+    if (cp == 0x131)
+        return 'I';
+    if (latinExtAUpperIsEven(cp) && cp % 2 == 1)
+        return cp - 1;
+    if (latinExtAUpperIsOdd(cp) && cp % 2 == 0)
+        return cp - 1;
     return cp;
 }
 
@@ -114,7 +126,9 @@ void appendUpper(char32_t cp, std::string& out) {
     encode(toUpper(cp), out);
 }
 
-bool isWordBreak(char32_t cp) { return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r'; }
+bool isWordBreak(char32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r';
+}
 
 bool isWhitespaceOrNewline(char32_t cp) {
     return cp == ' ' || (cp >= 0x09 && cp <= 0x0D) || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
@@ -145,7 +159,9 @@ locale_t cLocale() {
     return loc;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Skips the leading whitespace and line breaks and answers the byte offset of
 // the first other character.
@@ -154,7 +170,8 @@ size_t skipLeadingSpace(std::string_view text) {
     while (i < text.size()) {
         size_t next = i;
         char32_t cp = decode(text, next);
-        if (cp == kInvalid || !isWhitespaceOrNewline(cp)) break;
+        if (cp == kInvalid || !isWhitespaceOrNewline(cp))
+            break;
         i = next;
     }
     return i;
@@ -166,7 +183,8 @@ size_t skipLeadingSpace(std::string_view text) {
 std::string numberPrefix(std::string_view text) {
     size_t i = skipLeadingSpace(text);
     size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
     size_t digits = 0;
     while (i < text.size() && isDigit(text[i])) {
         ++i;
@@ -184,12 +202,15 @@ std::string numberPrefix(std::string_view text) {
             digits += fraction;
         }
     }
-    if (digits == 0) return std::string();
+    if (digits == 0)
+        return std::string();
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
         if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j])) ++j;
+            while (j < text.size() && isDigit(text[j]))
+                ++j;
             i = j;
         }
     }
@@ -219,14 +240,16 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 std::string join(const std::vector<std::string>& parts, std::string_view separator) {
     std::string out;
     for (size_t k = 0; k < parts.size(); ++k) {
-        if (k > 0) out.append(separator);
+        if (k > 0)
+            out.append(separator);
         out += parts[k];
     }
     return out;
 }
 
 std::string replace(std::string_view text, std::string_view target, std::string_view replacement) {
-    if (target.empty()) return std::string(text);
+    if (target.empty())
+        return std::string(text);
     std::string out;
     size_t start = 0;
     while (true) {
@@ -267,7 +290,8 @@ std::string trim(std::string_view text) {
     size_t i = begin;
     while (i < text.size()) {
         char32_t cp = decode(text, i);
-        if (cp == kInvalid || !isWhitespaceOrNewline(cp)) end = i;
+        if (cp == kInvalid || !isWhitespaceOrNewline(cp))
+            end = i;
     }
     return std::string(text.substr(begin, end - begin));
 }
@@ -293,18 +317,22 @@ bool hasSuffix(std::string_view text, std::string_view suffix) {
 
 double doubleValue(std::string_view text) {
     std::string number = numberPrefix(text);
-    if (number.empty()) return 0.0;
+    if (number.empty())
+        return 0.0;
     double v = strtod_l(number.c_str(), nullptr, cLocale());
-    if (std::isinf(v)) return v > 0 ? DBL_MAX : -DBL_MAX;
+    if (std::isinf(v))
+        return v > 0 ? DBL_MAX : -DBL_MAX;
     return v;
 }
 
 float floatValue(std::string_view text) {
     std::string number = numberPrefix(text);
-    if (number.empty()) return 0.0f;
+    if (number.empty())
+        return 0.0f;
     // Read straight into a float: narrowing a double would round twice.
     float v = strtof_l(number.c_str(), nullptr, cLocale());
-    if (std::isinf(v)) return v > 0 ? FLT_MAX : -FLT_MAX;
+    if (std::isinf(v))
+        return v > 0 ? FLT_MAX : -FLT_MAX;
     return v;
 }
 
@@ -320,7 +348,8 @@ int64_t integerValue(std::string_view text) {
     bool saturated = false;
     for (; i < text.size() && isDigit(text[i]); ++i) {
         int digit = text[i] - '0';
-        if (saturated) continue;
+        if (saturated)
+            continue;
         if (value < (std::numeric_limits<int64_t>::min() + digit) / 10) {
             saturated = true;
             continue;
@@ -330,7 +359,8 @@ int64_t integerValue(std::string_view text) {
     if (saturated) {
         return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     }
-    if (negative) return value;
+    if (negative)
+        return value;
     return value == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max()
                                                         : -value;
 }

@@ -4,8 +4,8 @@
 #include <limits>
 #include <map>
 #include <mutex>
-#include <type_traits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 #include <variant>
 
 #include "platform/foundation/FileManager.hpp"
@@ -20,17 +20,24 @@ namespace {
 using Value = std::variant<int64_t, bool, float, double, std::string>;
 
 int64_t truncateToInteger(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
-    if (v <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
+    if (std::isnan(v))
+        return 0;
+    if (v >= 9.2233720368547758e18)
+        return std::numeric_limits<int64_t>::max();
+    if (v <= -9.2233720368547758e18)
+        return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(v);
 }
 
 double asDouble(const Value& v) {
-    if (auto i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
-    if (auto b = std::get_if<bool>(&v)) return *b ? 1.0 : 0.0;
-    if (auto f = std::get_if<float>(&v)) return *f;
-    if (auto d = std::get_if<double>(&v)) return *d;
+    if (auto i = std::get_if<int64_t>(&v))
+        return static_cast<double>(*i);
+    if (auto b = std::get_if<bool>(&v))
+        return *b ? 1.0 : 0.0;
+    if (auto f = std::get_if<float>(&v))
+        return *f;
+    if (auto d = std::get_if<double>(&v))
+        return *d;
     return doubleValue(std::get<std::string>(v));
 }
 
@@ -45,7 +52,8 @@ std::string shortestText(Real v) {
         text = format("%.*g", digits, static_cast<double>(v));
         Real back = std::is_same_v<Real, float> ? static_cast<Real>(floatValue(text))
                                                 : static_cast<Real>(doubleValue(text));
-        if (back == v) break;
+        if (back == v)
+            break;
     }
     return text;
 }
@@ -63,9 +71,11 @@ struct UserDefaults::Impl {
     // unreadable or corrupt one is logged and treated as empty, so a damaged
     // file never stops the app (the next synchronize replaces it).
     void loadLocked() const {
-        if (loaded) return;
+        if (loaded)
+            return;
         loaded = true;
-        if (!FileManager::fileExists(path)) return;
+        if (!FileManager::fileExists(path))
+            return;
         std::optional<std::string> text = FileManager::readFile(path);
         if (!text) {
             log("UserDefaults: cannot read %@; starting empty", path);
@@ -131,7 +141,8 @@ std::string UserDefaults::standardFilePath() {
 
 UserDefaults& UserDefaults::standard() {
     std::lock_guard<std::mutex> lock(standardMutex());
-    if (!standardSlot()) standardSlot() = std::make_shared<UserDefaults>(standardFilePath());
+    if (!standardSlot())
+        standardSlot() = std::make_shared<UserDefaults>(standardFilePath());
     return *standardSlot();
 }
 
@@ -143,30 +154,38 @@ void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults) {
 int64_t UserDefaults::integerForKey(const std::string& key) const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     const Value* v = impl_->findLocked(key);
-    if (!v) return 0;
-    if (auto i = std::get_if<int64_t>(v)) return *i;
-    if (auto s = std::get_if<std::string>(v)) return integerValue(*s);
+    if (!v)
+        return 0;
+    if (auto i = std::get_if<int64_t>(v))
+        return *i;
+    if (auto s = std::get_if<std::string>(v))
+        return integerValue(*s);
     return truncateToInteger(asDouble(*v));
 }
 
 bool UserDefaults::boolForKey(const std::string& key) const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     const Value* v = impl_->findLocked(key);
-    if (!v) return false;
+    if (!v)
+        return false;
     if (auto s = std::get_if<std::string>(v)) {
         std::string lower = lowercase(trim(*s));
         return lower == "yes" || lower == "true" || doubleValue(*s) != 0.0;
     }
-    if (auto i = std::get_if<int64_t>(v)) return *i != 0;
+    if (auto i = std::get_if<int64_t>(v))
+        return *i != 0;
     return asDouble(*v) != 0.0;
 }
 
 float UserDefaults::floatForKey(const std::string& key) const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     const Value* v = impl_->findLocked(key);
-    if (!v) return 0.0f;
-    if (auto f = std::get_if<float>(v)) return *f;
-    if (auto s = std::get_if<std::string>(v)) return floatValue(*s);
+    if (!v)
+        return 0.0f;
+    if (auto f = std::get_if<float>(v))
+        return *f;
+    if (auto s = std::get_if<std::string>(v))
+        return floatValue(*s);
     return static_cast<float>(asDouble(*v));
 }
 
@@ -179,11 +198,16 @@ double UserDefaults::doubleForKey(const std::string& key) const {
 std::string UserDefaults::stringForKey(const std::string& key) const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     const Value* v = impl_->findLocked(key);
-    if (!v) return std::string();
-    if (auto s = std::get_if<std::string>(v)) return *s;
-    if (auto i = std::get_if<int64_t>(v)) return format("%lld", static_cast<long long>(*i));
-    if (auto b = std::get_if<bool>(v)) return *b ? "1" : "0";
-    if (auto f = std::get_if<float>(v)) return shortestText(*f);
+    if (!v)
+        return std::string();
+    if (auto s = std::get_if<std::string>(v))
+        return *s;
+    if (auto i = std::get_if<int64_t>(v))
+        return format("%lld", static_cast<long long>(*i));
+    if (auto b = std::get_if<bool>(v))
+        return *b ? "1" : "0";
+    if (auto f = std::get_if<float>(v))
+        return shortestText(*f);
     return shortestText(std::get<double>(*v));
 }
 
@@ -220,13 +244,15 @@ bool UserDefaults::hasValue(const std::string& key) const {
 void UserDefaults::removeObject(const std::string& key) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->loadLocked();
-    if (impl_->values.erase(key) > 0) impl_->dirty = true;
+    if (impl_->values.erase(key) > 0)
+        impl_->dirty = true;
 }
 
 bool UserDefaults::synchronize() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->loadLocked();
-    if (!impl_->dirty) return true;
+    if (!impl_->dirty)
+        return true;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, v] : impl_->values) {
         if (auto i = std::get_if<int64_t>(&v)) {
@@ -254,6 +280,8 @@ bool UserDefaults::synchronize() {
     return true;
 }
 
-const std::string& UserDefaults::filePath() const { return impl_->path; }
+const std::string& UserDefaults::filePath() const {
+    return impl_->path;
+}
 
 }  // namespace platform

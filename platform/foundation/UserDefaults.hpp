@@ -12,7 +12,7 @@
 namespace platform {
 
 class UserDefaults {
-public:
+  public:
     // Keeps its values in the JSON file at `filePath`.
     explicit UserDefaults(std::string filePath);
     ~UserDefaults();
@@ -53,7 +53,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -25,7 +25,9 @@ void FreshServices::SetUp() {
     platform::resetServices({home_});
 }
 
-void FreshServices::relaunch() { platform::resetServices({home_}); }
+void FreshServices::relaunch() {
+    platform::resetServices({home_});
+}
 
 void FreshServices::TearDown() {
     // Fresh services with no timers or workers before the files go.

@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class FreshServices : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -22,7 +22,7 @@ protected:
 
     const std::string& home() const { return home_; }
 
-private:
+  private:
     std::string home_;
 };
 

@@ -16,9 +16,10 @@ namespace {
 
 // Sets TZ for one test and puts the old value back.
 class ScopedTimeZone {
-public:
+  public:
     explicit ScopedTimeZone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
+        if (const char* old = std::getenv("TZ"))
+            old_ = old;
         if (tz) {
             ::setenv("TZ", tz, 1);
         } else {
@@ -33,7 +34,7 @@ public:
         }
     }
 
-private:
+  private:
     std::optional<std::string> old_;
 };
 
@@ -53,7 +54,7 @@ TEST(DateFormatter, PatternsOfTheApp) {
         {kAfternoon, "HH:mm:ss.SSS a", "14:07:09.250 PM"},
         {kAfternoon, "M/d/yy h", "3/5/24 2"},
         {kAfternoon, "'at' HH'h' ''mm''", "at 14h '07'"},
-        {kAfternoon, "MMM EEE", "MMM EEE"},  // names are the app's, copied here
+        {kAfternoon, "MMM EEE", "MMM EEE"},     // names are the app's, copied here
         {1709596800.0, "hh:mm a", "12:00 AM"},  // midnight is 12 on the 12-hour clock
         {1709640000.0, "hh:mm a", "12:00 PM"},
         {-1.0, "yyyy-MM-dd HH:mm:ss", "1969-12-31 23:59:59"},

@@ -61,10 +61,10 @@ TEST_F(NotificationCenterTest, NeverCallsAnObserverAfterItsRemoval) {
     int byToken = 0, byReset = 0, byOwner1 = 0, byOwner2 = 0, byScope = 0, kept = 0;
     ObserverToken t1 = center.addObserver("n", nullptr, [&](const Notification&) { ++byToken; });
     ObserverToken t2 = center.addObserver("n", nullptr, [&](const Notification&) { ++byReset; });
-    ObserverToken t3 =
-        center.addObserver("n", nullptr, [&](const Notification&) { ++byOwner1; }, &owner);
-    ObserverToken t4 =
-        center.addObserver("m", nullptr, [&](const Notification&) { ++byOwner2; }, &owner);
+    ObserverToken t3 = center.addObserver(
+        "n", nullptr, [&](const Notification&) { ++byOwner1; }, &owner);
+    ObserverToken t4 = center.addObserver(
+        "m", nullptr, [&](const Notification&) { ++byOwner2; }, &owner);
     {
         ObserverToken scoped =
             center.addObserver("n", nullptr, [&](const Notification&) { ++byScope; });

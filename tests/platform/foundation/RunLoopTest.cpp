@@ -18,7 +18,7 @@ using platform::TimerHandle;
 namespace {
 
 class RunLoopTest : public testsupport::FreshServices {
-protected:
+  protected:
     RunLoop& loop() { return RunLoop::main(); }
     // Records "<name>@<clock time in ms>".
     std::function<void()> mark(const std::string& name) {
@@ -48,16 +48,17 @@ TEST_F(RunLoopTest, VirtualClockFiresTimersInDueOrderAtTheirOwnTimes) {
     EXPECT_EQ(loop().now(), 1.0);
 
     // Small steps add up exactly: ten steps of 0.1 s reach the timer at 2 s.
-    for (int k = 0; k < 10; ++k) loop().advance(0.1);
+    for (int k = 0; k < 10; ++k)
+        loop().advance(0.1);
     EXPECT_EQ(log.back(), "late@2000");
 }
 
 TEST_F(RunLoopTest, TimersScheduledFromATimerRunInTheSameAdvanceWhenDue) {
     loop().after(0.2, [&] {
         mark("outer")();
-        loop().after(0, mark("zero"));       // same time, after the outer one
-        loop().after(0.3, mark("inner"));    // 0.5: inside the window
-        loop().after(5.0, mark("beyond"));   // 5.2: outside it
+        loop().after(0, mark("zero"));      // same time, after the outer one
+        loop().after(0.3, mark("inner"));   // 0.5: inside the window
+        loop().after(5.0, mark("beyond"));  // 5.2: outside it
         loop().async(mark("async"));
     });
     loop().after(0.2, mark("sibling"));  // scheduled before "zero", so it runs first
@@ -92,7 +93,8 @@ TEST_F(RunLoopTest, RepeatingTimersKeepTheirCadenceUntilCancelled) {
     TimerHandle t;
     t = loop().every(0.25, [&] {
         mark("tick")();
-        if (++calls == 3) t.cancel();
+        if (++calls == 3)
+            t.cancel();
     });
     loop().advance(2.0);
     EXPECT_EQ(log, (Log{"tick@250", "tick@500", "tick@750"}));
@@ -152,10 +154,12 @@ TEST_F(RunLoopTest, AsyncFromOtherThreadsIsSafe) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
-            for (int k = 0; k < 250; ++k) RunLoop::main().async([&] { ++count; });
+            for (int k = 0; k < 250; ++k)
+                RunLoop::main().async([&] { ++count; });
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     loop().runUntilIdle();
     EXPECT_EQ(count, 1000);
 }

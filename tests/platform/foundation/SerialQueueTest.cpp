@@ -16,7 +16,8 @@ TEST(SerialQueue, RunsWorkInOrderOffTheCallingThread) {
         platform::SerialQueue queue;
         for (int k = 0; k < 50; ++k) {
             queue.async([&, k] {
-                if (std::this_thread::get_id() == caller) ranOnCaller = true;
+                if (std::this_thread::get_id() == caller)
+                    ranOnCaller = true;
                 order.push_back(k);
             });
         }
@@ -31,7 +32,8 @@ TEST(SerialQueue, RunsWorkInOrderOffTheCallingThread) {
         queue.async([&] { order.push_back(50); });
     }  // the destructor runs what is still queued
     ASSERT_EQ(order.size(), 51u);
-    for (int k = 0; k <= 50; ++k) EXPECT_EQ(order[k], k);
+    for (int k = 0; k <= 50; ++k)
+        EXPECT_EQ(order[k], k);
     EXPECT_FALSE(ranOnCaller);
 }
 

@@ -61,8 +61,10 @@ TEST(Strings, TrimAndCharacterCount) {
     EXPECT_EQ(characterCount("abc"), 3u);
     EXPECT_EQ(characterCount("°′″"), 3u);
     EXPECT_EQ(characterCount("中文😀"), 3u);
-    EXPECT_EQ(characterCount("a\xFF" "b"), 3u);  // an invalid byte counts once
-    EXPECT_EQ(characterCount("\xE4\xB8"), 2u);   // a cut-off sequence: two stray bytes
+    EXPECT_EQ(characterCount("a\xFF"
+                             "b"),
+              3u);                              // an invalid byte counts once
+    EXPECT_EQ(characterCount("\xE4\xB8"), 2u);  // a cut-off sequence: two stray bytes
 }
 
 TEST(Strings, NumberPrefixes) {
@@ -76,12 +78,12 @@ TEST(Strings, NumberPrefixes) {
         {"\n\t+7", 7},
         {"1e3", 1000},
         {"2.5E-2 m", 0.025},
-        {"1e", 1},      // an exponent without digits is not part of the number
+        {"1e", 1},  // an exponent without digits is not part of the number
         {"1e+", 1},
         {".5", 0.5},
         {"5.", 5},
         {"-.5", -0.5},
-        {"12,5", 12},   // the decimal point is always "."
+        {"12,5", 12},  // the decimal point is always "."
         {"", 0},
         {"abc", 0},
         {".", 0},
