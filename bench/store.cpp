@@ -24,7 +24,7 @@ namespace {
 constexpr int kPoints = 1000;
 
 class Home {
-public:
+  public:
     Home() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "velmorant-bench-XXXXXX").string();
@@ -32,8 +32,7 @@ public:
         platform::resetServices({path_});
         auto& globals = AppGlobals::shared();
         globals.savedMeasures = std::make_shared<MeasureList>();
-        globals.timestampFormatter =
-            std::make_shared<platform::DateFormatter>("MM/dd/yyyy hh:mm");
+        globals.timestampFormatter = std::make_shared<platform::DateFormatter>("MM/dd/yyyy hh:mm");
         if (!VEDataMgr::initDatabase()) {
             path_.clear();
         }
@@ -44,7 +43,7 @@ public:
     }
     bool ok() const { return !path_.empty(); }
 
-private:
+  private:
     std::string path_;
 };
 

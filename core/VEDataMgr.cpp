@@ -14,25 +14,27 @@
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/FileManager.hpp"
-#include "platform/foundation/Paths.hpp"
-#include "platform/foundation/SerialQueue.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/Paths.hpp"
 #include "platform/foundation/Resources.hpp"
+#include "platform/foundation/SerialQueue.hpp"
+#include "platform/graphics/Image.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 
 namespace {
 
 // ---- Platform services ----
-namespace store_platform {
 
 std::string documentsFile(const std::string& name) {
     return platform::appendPathComponent(platform::documentsDirectory(), name);
 }
 
-// The screen's size in points, for the launch log line only; the screen
-// service is not there yet.
-platform::Size screenSize() { return {}; }
+// The screen's size in points, for the launch log line only. The screen
+// service is not there yet; until it is, the line says 0 by 0.
+platform::Size screenSize() {
+    return {};
+}
 
 std::string currentTimestamp() {
     const auto& formatter = AppGlobals::shared().timestampFormatter;
@@ -40,6 +42,8 @@ std::string currentTimestamp() {
     return formatter ? formatter->stringFromDate(platform::Date::now()) : std::string();
 }
 
+// Read-back points are displayed in the local datum inside China, whatever
+// engine draws them.
 platform::Coordinate displayCoordinate(const platform::Coordinate& wgs84) {
     platform::Coordinate shifted;
     VEGeoLimited::sharedInstance().transfromGuobiaoToMars(wgs84.latitude, wgs84.longitude,
@@ -50,12 +54,6 @@ platform::Coordinate displayCoordinate(const platform::Coordinate& wgs84) {
 std::string defaultStrokeColor(int64_t shapeType) {
     return VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(shapeType));
 }
-
-bool removeFile(const std::string& path) { return platform::FileManager::removeItem(path); }
-bool isEmptyImage(const platform::Image&) { return true; }
-bool writePNG(const platform::Image&, const std::string&) { return false; }
-
-}  // namespace store_platform
 
 // ---- The file format ----
 
@@ -267,7 +265,7 @@ MeasureList& savedList() {
 }
 
 std::string thumbnailPath(int64_t newMeasureId) {
-    return store_platform::documentsFile(platform::format("%ld.png", newMeasureId));
+    return documentsFile(platform::format("%ld.png", newMeasureId));
 }
 
 // ---- The names and colours column ----
@@ -360,9 +358,7 @@ std::shared_ptr<MarkerObj> readPointRow(const Statement& row, int64_t lid) {
     p->lid = lid;
     p->realCoordinate =
         platform::makeCoordinate(row.real(row.column("lat")), row.real(row.column("lng")));
-    // Read-back points are displayed in the local datum inside China,
-    // whatever engine draws them.
-    p->setCoordinate(store_platform::displayCoordinate(p->realCoordinate));
+    p->setCoordinate(displayCoordinate(p->realCoordinate));
     p->shapeType = row.int64(row.column("type"));
     p->isend = row.int64(row.column("isend"));
     p->name = row.text(row.column("name"));
@@ -406,7 +402,7 @@ void rebuildShapes(NewMeasureObj& measure, const MarkerList& points) {
             // The default colour is the one of the type the shape takes from
             // its first point.
             if (measure.shapesArray.size() > colors.size()) {
-                shape.strokeColor = store_platform::defaultStrokeColor(shape.shapeType);
+                shape.strokeColor = defaultStrokeColor(shape.shapeType);
             }
         }
         p->shapeId = shape.shapeId;
@@ -422,14 +418,17 @@ void rebuildShapes(NewMeasureObj& measure, const MarkerList& points) {
                  shapes.end());
 }
 
+// The list thumbnail is the picture of the first shape that has one; a
+// measurement without any loses its old file.
 void replaceThumbnail(const NewMeasureObj& measure) {
     const std::string path = thumbnailPath(measure.newMeasureId);
-    if (store_platform::removeFile(path)) {
+    if (platform::FileManager::removeItem(path)) {
         platform::log("File removed %ld", 1L);
     }
     for (const auto& shape : measure.shapesArray) {
-        if (shape->shapeImg && !store_platform::isEmptyImage(*shape->shapeImg)) {
-            if (!store_platform::writePNG(*shape->shapeImg, path)) {
+        if (shape->shapeImg && !shape->shapeImg->isEmpty()) {
+            const std::vector<uint8_t> png = shape->shapeImg->pngData();
+            if (png.empty() || !platform::FileManager::writeAtomically(path, png)) {
                 platform::log("VEDataMgr: cannot write the thumbnail %@", path);
             }
             return;
@@ -443,8 +442,8 @@ void replaceThumbnail(const NewMeasureObj& measure) {
 
 bool VEDataMgr::initDatabase() {
     auto& globals = AppGlobals::shared();
-    globals.databasePath = store_platform::documentsFile("velmorant.db");
-    platform::Size screen = store_platform::screenSize();
+    globals.databasePath = documentsFile("velmorant.db");
+    platform::Size screen = screenSize();
     platform::log("dbPath %@ w %f h %f", globals.databasePath, screen.width, screen.height);
 
     Connection db(globals.databasePath, Connection::Create::Yes);
@@ -518,7 +517,7 @@ bool VEDataMgr::saveNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) {
     int64_t lid = m.newMeasureId;
     std::string timestamp;
     if (isNew) {
-        timestamp = store_platform::currentTimestamp();
+        timestamp = currentTimestamp();
         Statement insert(db, kInsertPlan);
         insert.bind(1, m.name).bind(2, timestamp).bind(3, m.names).bind(4, m.colors);
         insert.bind(5, m.describe).bind(6, m.phone);
@@ -595,7 +594,7 @@ bool VEDataMgr::deleteNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) 
             return false;
         }
     }
-    store_platform::removeFile(thumbnailPath(measure->newMeasureId));
+    platform::FileManager::removeItem(thumbnailPath(measure->newMeasureId));
     auto& list = savedList();
     list.erase(std::remove(list.begin(), list.end(), measure), list.end());
     return true;

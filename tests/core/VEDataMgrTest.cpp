@@ -21,7 +21,10 @@
 #include "core/VECoreManager.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/Format.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
+#include "platform/graphics/Canvas.hpp"
+#include "platform/graphics/Image.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 #include "tests/support/FreshServices.hpp"
 
@@ -103,20 +106,17 @@ MeasureList& saved() {
 }
 
 class VEDataMgrTest : public testsupport::FreshServices {
-protected:
+  protected:
     void SetUp() override {
         FreshServices::SetUp();
         // What launch sets up before the store is used.
         auto& globals = AppGlobals::shared();
         globals.savedMeasures = std::make_shared<MeasureList>();
-        globals.timestampFormatter =
-            std::make_shared<platform::DateFormatter>("MM/dd/yyyy hh:mm");
+        globals.timestampFormatter = std::make_shared<platform::DateFormatter>("MM/dd/yyyy hh:mm");
         ASSERT_TRUE(VEDataMgr::initDatabase());
     }
 
-    std::string documents(const std::string& name) const {
-        return home() + "/Documents/" + name;
-    }
+    std::string documents(const std::string& name) const { return home() + "/Documents/" + name; }
 };
 
 const std::string kUnnamed = platform::localizedString("UNNAMED");
@@ -304,6 +304,63 @@ TEST_F(VEDataMgrTest, AltitudeUnknownLeavesD1Null) {
         alts.push_back(p->alt);
     }
     EXPECT_EQ(alts, (std::vector<double>{AltitudeUnknown, 0.0, -12.5, 8848.86}));
+}
+
+// ---- The list thumbnail ----
+
+TEST_F(VEDataMgrTest, ThumbnailIsTheFirstShapePicture) {
+    auto picture = [](const platform::Color& c) {
+        return std::make_shared<const platform::Image>(platform::Image::draw(
+            {4, 4}, 1, platform::Image::Opacity::Opaque, [&](platform::Canvas& canvas) {
+                canvas.fillRect({0, 0, 4, 4}, c);
+            }));
+    };
+    const auto red = picture(platform::Color::rgba(1, 0, 0));
+    const auto blue = picture(platform::Color::rgba(0, 0, 1));
+    const auto none = std::shared_ptr<const platform::Image>();
+    const auto empty = std::make_shared<const platform::Image>();
+    struct Row {
+        const char* what;
+        std::vector<std::shared_ptr<const platform::Image>> pictures;
+        bool oldFile;
+        std::optional<platform::Color> thumbnail;  // nullopt: no file afterwards
+        bool removedLogged;
+    };
+    const Row rows[] = {
+        {"first with a picture", {none, red, blue}, false, platform::Color::rgba(1, 0, 0), false},
+        {"an empty picture counts as none",
+         {empty, blue},
+         true,
+         platform::Color::rgba(0, 0, 1),
+         true},
+        {"no picture loses the old file", {none, none}, true, std::nullopt, true},
+        {"no shapes, no file", {}, false, std::nullopt, false},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::shared_ptr<MeasurementObj>> shapes;
+        for (const auto& img : row.pictures) {
+            shapes.push_back(makeShape(ShapeTypeLine, "s", "", 1));
+            shapes.back()->shapeImg = img;
+        }
+        auto m = makeMeasure(shapes);
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));  // gives the id
+        const std::string file = documents(std::to_string(m->newMeasureId) + ".png");
+        if (row.oldFile) {
+            ASSERT_TRUE(blue->writePNG(file));
+        } else {
+            fs::remove(file);
+        }
+        platform::LogCapture log;
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m)) << row.what;
+        EXPECT_EQ(log.contains("File removed 1"), row.removedLogged) << row.what;
+        if (!row.thumbnail) {
+            EXPECT_FALSE(fs::exists(file)) << row.what;
+            continue;
+        }
+        platform::Image written = platform::Image::fromPNGFile(file);
+        ASSERT_FALSE(written.isEmpty()) << row.what;
+        EXPECT_EQ(written.pixelColor(2, 2), *row.thumbnail) << row.what;
+    }
 }
 
 // ---- Paging ----
