@@ -29,16 +29,20 @@ using Json = nlohmann::json;
 OutletRegistry::Bind OutletRegistry::bindView(const std::string& name,
                                               const std::shared_ptr<View>& view) const {
     auto it = slots_.find(name);
-    if (it == slots_.end()) return Bind::Missing;
-    if (!it->second.view || !it->second.view(view)) return Bind::WrongType;
+    if (it == slots_.end())
+        return Bind::Missing;
+    if (!it->second.view || !it->second.view(view))
+        return Bind::WrongType;
     return Bind::Bound;
 }
 
 OutletRegistry::Bind OutletRegistry::bindConstraint(
     const std::string& name, const std::shared_ptr<LayoutConstraint>& constraint) const {
     auto it = slots_.find(name);
-    if (it == slots_.end()) return Bind::Missing;
-    if (!it->second.constraint || !it->second.constraint(constraint)) return Bind::WrongType;
+    if (it == slots_.end())
+        return Bind::Missing;
+    if (!it->second.constraint || !it->second.constraint(constraint))
+        return Bind::WrongType;
     return Bind::Bound;
 }
 
@@ -78,7 +82,8 @@ std::optional<LayoutAttribute> attributeNamed(const std::string& name) {
         {"centerX", LayoutAttribute::CenterX}, {"centerY", LayoutAttribute::CenterY},
         {"width", LayoutAttribute::Width},     {"height", LayoutAttribute::Height}};
     for (const auto& [n, a] : names) {
-        if (name == n) return a;
+        if (name == n)
+            return a;
     }
     return std::nullopt;
 }
@@ -94,19 +99,24 @@ std::optional<ControlEvent> eventNamed(const std::string& name) {
         {"editingDidEnd", ControlEvent::EditingDidEnd},
         {"editingDidEndOnExit", ControlEvent::EditingDidEndOnExit}};
     for (const auto& [n, e] : names) {
-        if (name == n) return e;
+        if (name == n)
+            return e;
     }
     return std::nullopt;
 }
 
 LayoutValue valueOf(const Json& j) {
-    if (j.is_boolean()) return LayoutValue(j.get<bool>());
-    if (j.is_number()) return LayoutValue(j.get<double>());
-    if (j.is_string()) return LayoutValue(j.get<std::string>());
+    if (j.is_boolean())
+        return LayoutValue(j.get<bool>());
+    if (j.is_number())
+        return LayoutValue(j.get<double>());
+    if (j.is_string())
+        return LayoutValue(j.get<std::string>());
     if (j.is_array()) {
         std::vector<double> v;
         for (const auto& e : j) {
-            if (!e.is_number()) return LayoutValue();
+            if (!e.is_number())
+                return LayoutValue();
             v.push_back(e.get<double>());
         }
         return LayoutValue(v);
@@ -116,8 +126,9 @@ LayoutValue valueOf(const Json& j) {
 
 // Builds one file: creates the tree, then binds pins, outlets and actions.
 class Builder {
-public:
-    Builder(std::string file, const OutletRegistry& owner) : file_(std::move(file)), owner_(owner) {}
+  public:
+    Builder(std::string file, const OutletRegistry& owner)
+        : file_(std::move(file)), owner_(owner) {}
 
     LayoutLoad build(const Json& root) {
         LayoutLoad load;
@@ -147,7 +158,7 @@ public:
         return load;
     }
 
-private:
+  private:
     struct Node {
         const Json* spec = nullptr;
         std::shared_ptr<View> view;
@@ -171,32 +182,40 @@ private:
     }
 
     bool create(const Json& spec, Node& node) {
-        if (!spec.is_object()) return fail("an object is not a JSON object");
+        if (!spec.is_object())
+            return fail("an object is not a JSON object");
         node.spec = &spec;
         std::string cls = spec.value("class", std::string("View"));
         auto it = classes().find(cls);
-        if (it == classes().end()) return fail("unknown class \"" + cls + "\"");
+        if (it == classes().end())
+            return fail("unknown class \"" + cls + "\"");
         node.view = it->second();
-        if (!node.view) return fail("the class \"" + cls + "\" made no view");
+        if (!node.view)
+            return fail("the class \"" + cls + "\" made no view");
         if (spec.contains("frame")) {
             auto r = valueOf(spec["frame"]).rect();
-            if (!r) return fail("bad frame on " + describe(spec));
+            if (!r)
+                return fail("bad frame on " + describe(spec));
             node.view->setFrame(*r);
         }
         if (spec.contains("properties")) {
-            if (!spec["properties"].is_object()) return fail("bad properties on " + describe(spec));
+            if (!spec["properties"].is_object())
+                return fail("bad properties on " + describe(spec));
             for (const auto& [name, value] : spec["properties"].items()) {
                 if (!node.view->setLayoutProperty(name, valueOf(value))) {
-                    return fail("unknown property or bad value \"" + name + "\" on " + describe(spec));
+                    return fail("unknown property or bad value \"" + name + "\" on " +
+                                describe(spec));
                 }
             }
         }
         if (spec.contains("subviews")) {
-            if (!spec["subviews"].is_array()) return fail("bad subviews on " + describe(spec));
+            if (!spec["subviews"].is_array())
+                return fail("bad subviews on " + describe(spec));
             View* container = node.view->layoutContainer();
             for (const auto& sub : spec["subviews"]) {
                 Node child;
-                if (!create(sub, child)) return false;
+                if (!create(sub, child))
+                    return false;
                 container->addSubview(child.view);
                 node.children.push_back(std::move(child));
             }
@@ -205,8 +224,10 @@ private:
     }
 
     static std::string idOf(const Json& spec) {
-        if (spec.contains("id") && spec["id"].is_string()) return spec["id"].get<std::string>();
-        if (spec.contains("outlet") && spec["outlet"].is_string()) return spec["outlet"].get<std::string>();
+        if (spec.contains("id") && spec["id"].is_string())
+            return spec["id"].get<std::string>();
+        if (spec.contains("outlet") && spec["outlet"].is_string())
+            return spec["outlet"].get<std::string>();
         return "";
     }
 
@@ -217,32 +238,39 @@ private:
         const OutletRegistry& target = outlets ? *outlets : owner_;
         const char* whose = outlets ? "its owning object" : "the file's owner";
         if (spec.contains("outlet")) {
-            if (!spec["outlet"].is_string()) return fail("bad outlet on " + describe(spec));
+            if (!spec["outlet"].is_string())
+                return fail("bad outlet on " + describe(spec));
             std::string name = spec["outlet"].get<std::string>();
             auto r = target.bindView(name, node.view);
             if (r == OutletRegistry::Bind::Missing) {
                 return fail("the outlet \"" + name + "\" is not known to " + whose);
             }
             if (r == OutletRegistry::Bind::WrongType) {
-                return fail("the outlet \"" + name + "\" cannot hold a " + spec.value("class", std::string("View")));
+                return fail("the outlet \"" + name + "\" cannot hold a " +
+                            spec.value("class", std::string("View")));
             }
         }
         if (spec.contains("pins")) {
-            if (!spec["pins"].is_array()) return fail("bad pins on " + describe(spec));
+            if (!spec["pins"].is_array())
+                return fail("bad pins on " + describe(spec));
             for (const auto& pin : spec["pins"]) {
-                if (!bindPin(node, pin, siblings, target, whose)) return false;
+                if (!bindPin(node, pin, siblings, target, whose))
+                    return false;
             }
         }
         if (spec.contains("actions")) {
             auto control = std::dynamic_pointer_cast<Control>(node.view);
-            if (!control) return fail("actions on " + describe(spec) + ", which is not a control");
+            if (!control)
+                return fail("actions on " + describe(spec) + ", which is not a control");
             for (const auto& a : spec["actions"]) {
                 std::string event = a.value("event", std::string("touchUpInside"));
                 std::string name = a.value("action", std::string());
                 auto e = eventNamed(event);
-                if (!e) return fail("unknown event \"" + event + "\" on " + describe(spec));
+                if (!e)
+                    return fail("unknown event \"" + event + "\" on " + describe(spec));
                 const ControlAction* action = target.findAction(name);
-                if (!action) return fail("the action \"" + name + "\" is not known to " + whose);
+                if (!action)
+                    return fail("the action \"" + name + "\" is not known to " + whose);
                 control->addTarget(*e, *action);
             }
         }
@@ -254,7 +282,8 @@ private:
             inner = registries_.back().get();
         }
         for (auto& child : node.children) {
-            if (!bind(child, &node.children, inner)) return false;
+            if (!bind(child, &node.children, inner))
+                return false;
         }
         return true;
     }
@@ -262,10 +291,12 @@ private:
     bool bindPin(Node& node, const Json& pin, const std::vector<Node>* siblings,
                  const OutletRegistry& target, const char* whose) {
         const Json& spec = *node.spec;
-        if (!pin.is_object()) return fail("bad pin on " + describe(spec));
+        if (!pin.is_object())
+            return fail("bad pin on " + describe(spec));
         std::string attrName = pin.value("attribute", std::string());
         auto attribute = attributeNamed(attrName);
-        if (!attribute) return fail("unknown pin attribute \"" + attrName + "\" on " + describe(spec));
+        if (!attribute)
+            return fail("unknown pin attribute \"" + attrName + "\" on " + describe(spec));
         double constant = pin.value("constant", 0.0);
         bool isSize = *attribute == LayoutAttribute::Width || *attribute == LayoutAttribute::Height;
         std::shared_ptr<LayoutConstraint> c;
@@ -279,15 +310,19 @@ private:
             std::shared_ptr<View> sibling;
             if (siblings) {
                 for (const auto& s : *siblings) {
-                    if (s.view != node.view && idOf(*s.spec) == to) sibling = s.view;
+                    if (s.view != node.view && idOf(*s.spec) == to)
+                        sibling = s.view;
                 }
             }
-            if (!sibling) return fail("the pin of " + describe(spec) + " names \"" + to + "\", which is no sibling");
+            if (!sibling)
+                return fail("the pin of " + describe(spec) + " names \"" + to +
+                            "\", which is no sibling");
             std::optional<LayoutAttribute> related;
             if (pin.contains("toAttribute")) {
                 std::string n = pin.value("toAttribute", std::string());
                 related = attributeNamed(n);
-                if (!related) return fail("unknown pin attribute \"" + n + "\" on " + describe(spec));
+                if (!related)
+                    return fail("unknown pin attribute \"" + n + "\" on " + describe(spec));
             }
             c = std::make_shared<LayoutConstraint>(*attribute, constant, sibling, related);
         }
@@ -308,7 +343,8 @@ private:
 
     void awake(Node& node) {
         node.view->awakeFromNib();
-        for (auto& child : node.children) awake(child);
+        for (auto& child : node.children)
+            awake(child);
     }
 
     std::string file_;
@@ -324,7 +360,8 @@ std::string baseName(const std::string& path) {
 
 OutletRegistry registryOf(LayoutOwner* owner) {
     OutletRegistry r;
-    if (owner) owner->registerOutlets(r);
+    if (owner)
+        owner->registerOutlets(r);
     return r;
 }
 
@@ -332,7 +369,9 @@ OutletRegistry registryOf(LayoutOwner* owner) {
 
 // ---- Loading --------------------------------------------------------------------------------
 
-std::string LayoutFile::pathFor(const std::string& name) { return resourcePath("layouts/" + name + ".json"); }
+std::string LayoutFile::pathFor(const std::string& name) {
+    return resourcePath("layouts/" + name + ".json");
+}
 
 LayoutLoad LayoutFile::load(const std::string& name, LayoutOwner* owner) {
     return loadPath(pathFor(name), registryOf(owner));
@@ -380,6 +419,8 @@ void LayoutFile::registerViewClass(const std::string& className, Factory factory
     classes()[className] = std::move(factory);
 }
 
-bool LayoutFile::isRegistered(const std::string& className) { return classes().count(className) > 0; }
+bool LayoutFile::isRegistered(const std::string& className) {
+    return classes().count(className) > 0;
+}
 
 }  // namespace platform
