@@ -18,6 +18,8 @@
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/View.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
 
 using platform::AnimationOptions;
 using platform::Point;
@@ -324,6 +326,30 @@ platform::Image Toolbox::imageForStars(std::optional<double> stars) {
     else if (*stars >= 3.5)
         name = "rateus35";
     return name ? platform::imageNamed(name) : platform::Image();
+}
+
+// ---- Store page ----
+
+void Toolbox::openAppStore(int64_t itemId, const std::string& url,
+                           const std::shared_ptr<platform::ViewController>& vc) {
+    platform::ProgressDisplay::shared().show();
+    auto store = std::make_shared<platform::StoreProductViewController>();
+    store->setDelegate(std::dynamic_pointer_cast<platform::StoreProductViewControllerDelegate>(vc));
+    store->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
+    std::weak_ptr<platform::ViewController> weakVC = vc;
+    store->loadProduct(itemId, [store, weakVC, url](bool result, const auto&) {
+        platform::ProgressDisplay::shared().dismiss();
+        if (result) {
+            if (auto presenter = weakVC.lock())
+                presenter->present(store, true);
+        } else {
+            platform::Application::shared().openURL(url);
+        }
+    });
+}
+
+void Toolbox::productViewControllerDidFinish(platform::StoreProductViewController& controller) {
+    controller.dismiss(true);
 }
 
 // ---- Device ----

@@ -24,7 +24,11 @@
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/View.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/sheets/StoreProductViewController.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
+#include "tests/platform/ui/sheets/SheetFixture.hpp"
 #include "tests/support/FreshServices.hpp"
 
 using platform::Color;
@@ -700,4 +704,82 @@ TEST(ToolboxFonts, MissingManropeFaceGivesTheSystemFont) {
     ::unsetenv(kConfigVariable);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+}
+
+// ---- Store page ----
+
+namespace {
+
+// A screen that closes the store pages it shows, as the settings screen does.
+class StoreHost : public platform::ViewController,
+                  public platform::StoreProductViewControllerDelegate {
+  public:
+    void productViewControllerDidFinish(platform::StoreProductViewController& c) override {
+        closer.productViewControllerDidFinish(c);
+    }
+    Toolbox closer;
+};
+
+class ToolboxStorePage : public sheettest::SheetTest {
+  protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        host = std::make_shared<StoreHost>();
+        window->setRootViewController(host);
+    }
+    std::shared_ptr<StoreHost> host;
+};
+
+const std::string kStoreURL = "https://store.example/app/id1234567?ls=1&mt=8";
+
+}  // namespace
+
+TEST_F(ToolboxStorePage, LoadedPageIsPresentedElseTheURLIsOpened) {
+    using platform::StoreLoadOutcome;
+    using platform::StoreProductViewController;
+    for (StoreLoadOutcome outcome : {StoreLoadOutcome::Succeed, StoreLoadOutcome::Fail}) {
+        bool loads = outcome == StoreLoadOutcome::Succeed;
+        SCOPED_TRACE(loads ? "loads" : "fails");
+        platform::ProgressDisplay::reset();
+        StoreProductViewController::setLoadOutcome(outcome);
+        size_t openedBefore = platform::Application::shared().openedURLs().size();
+
+        Toolbox::openAppStore(1234567, kStoreURL, host);
+        EXPECT_TRUE(platform::ProgressDisplay::shared().isVisible());
+        EXPECT_EQ(platform::ProgressDisplay::shared().current(),
+                  (platform::ProgressDisplay::Shown{platform::ProgressDisplay::Kind::Spinner, ""}));
+        advance(0.5);
+        EXPECT_FALSE(platform::ProgressDisplay::shared().isVisible());
+
+        auto store = platform::SystemSheet::presented<StoreProductViewController>();
+        const auto& opened = platform::Application::shared().openedURLs();
+        if (!loads) {
+            EXPECT_FALSE(store);
+            ASSERT_EQ(opened.size(), openedBefore + 1);
+            EXPECT_EQ(opened.back(), kStoreURL);
+            continue;
+        }
+        ASSERT_TRUE(store);
+        EXPECT_EQ(opened.size(), openedBefore);
+        EXPECT_EQ(store->itemIdentifier(), 1234567);
+        EXPECT_EQ(store->modalPresentationStyle(), platform::ModalPresentationStyle::FullScreen);
+        EXPECT_EQ(store->delegate(), host);
+        EXPECT_EQ(host->presentedViewController(), store);
+
+        // "Done" reaches the host, whose Toolbox closes the page.
+        EXPECT_TRUE(store->answer(StoreProductViewController::kDoneTitle));
+        advance(0.5);
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_FALSE(store->isPresented());
+    }
+}
+
+TEST_F(ToolboxStorePage, ScreenGoneWhileLoadingPresentsNothing) {
+    auto passing = std::make_shared<platform::ViewController>();
+    Toolbox::openAppStore(99, kStoreURL, passing);
+    passing.reset();
+    advance(0.5);
+    EXPECT_FALSE(platform::ProgressDisplay::shared().isVisible());
+    EXPECT_FALSE(platform::SystemSheet::presented());
+    EXPECT_TRUE(platform::Application::shared().openedURLs().empty());
 }
