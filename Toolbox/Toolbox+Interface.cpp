@@ -408,7 +408,8 @@ std::string Toolbox::dayStringWithDate(const platform::Date& date) {
 
 platform::Font Toolbox::manropeFont(int64_t weight, int64_t size) {
     static const char* const kFaces[] = {
-        "Manrope-Regular", "Manrope-Medium", "Manrope-SemiBold", "Manrope-Bold", "Manrope-ExtraBold",
+        "Manrope-Regular", "Manrope-Medium",    "Manrope-SemiBold",
+        "Manrope-Bold",    "Manrope-ExtraBold",
     };
     double points = static_cast<double>(size);
     if (weight < 0 || weight >= static_cast<int64_t>(std::size(kFaces)))
