@@ -11,6 +11,7 @@
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "core/VEGeoLimited.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/FileManager.hpp"
@@ -30,11 +31,8 @@ std::string documentsFile(const std::string& name) {
     return platform::appendPathComponent(platform::documentsDirectory(), name);
 }
 
-// The screen's size in points, for the launch log line only. The screen
-// service is not there yet; until it is, the line says 0 by 0.
-platform::Size screenSize() {
-    return {};
-}
+// The screen's size in points, for the launch log line only.
+platform::Size screenSize() { return platform::Screen::main().bounds().size; }
 
 std::string currentTimestamp() {
     const auto& formatter = AppGlobals::shared().timestampFormatter;
