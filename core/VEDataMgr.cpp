@@ -11,7 +11,6 @@
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "core/VEGeoLimited.hpp"
-#include "platform/ui/Screen.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/FileManager.hpp"
@@ -21,6 +20,7 @@
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/SerialQueue.hpp"
 #include "platform/graphics/Image.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 
 namespace {
