@@ -18,6 +18,8 @@
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/View.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
 
 using platform::AnimationOptions;
 using platform::Point;
@@ -326,6 +328,30 @@ platform::Image Toolbox::imageForStars(std::optional<double> stars) {
     return name ? platform::imageNamed(name) : platform::Image();
 }
 
+// ---- Store page ----
+
+void Toolbox::openAppStore(int64_t itemId, const std::string& url,
+                           const std::shared_ptr<platform::ViewController>& vc) {
+    platform::ProgressDisplay::shared().show();
+    auto store = std::make_shared<platform::StoreProductViewController>();
+    store->setDelegate(std::dynamic_pointer_cast<platform::StoreProductViewControllerDelegate>(vc));
+    store->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
+    std::weak_ptr<platform::ViewController> weakVC = vc;
+    store->loadProduct(itemId, [store, weakVC, url](bool result, const auto&) {
+        platform::ProgressDisplay::shared().dismiss();
+        if (result) {
+            if (auto presenter = weakVC.lock())
+                presenter->present(store, true);
+        } else {
+            platform::Application::shared().openURL(url);
+        }
+    });
+}
+
+void Toolbox::productViewControllerDidFinish(platform::StoreProductViewController& controller) {
+    controller.dismiss(true);
+}
+
 // ---- Device ----
 
 bool Toolbox::checkDynamicIsland() {
@@ -382,7 +408,8 @@ std::string Toolbox::dayStringWithDate(const platform::Date& date) {
 
 platform::Font Toolbox::manropeFont(int64_t weight, int64_t size) {
     static const char* const kFaces[] = {
-        "Manrope-Regular", "Manrope-Medium", "Manrope-SemiBold", "Manrope-Bold", "Manrope-ExtraBold",
+        "Manrope-Regular", "Manrope-Medium",    "Manrope-SemiBold",
+        "Manrope-Bold",    "Manrope-ExtraBold",
     };
     double points = static_cast<double>(size);
     if (weight < 0 || weight >= static_cast<int64_t>(std::size(kFaces)))

@@ -16,6 +16,7 @@
 #include "platform/graphics/Geometry.hpp"
 #include "platform/graphics/Image.hpp"
 #include "platform/map/Coordinate.hpp"
+#include "platform/ui/sheets/StoreProductViewController.hpp"
 
 class KMLWriter;
 
@@ -34,7 +35,9 @@ enum ManropeWeight : int64_t {
     ManropeWeightExtraBold = 4,
 };
 
-class Toolbox {
+// Stateless: class operations only, except that an instance can close the
+// store pages it is the delegate of.
+class Toolbox : public platform::StoreProductViewControllerDelegate {
   public:
     // ---- Geometry (Toolbox+Geometry.cpp) ----
     // Great-circle midpoint of two coordinates (longitude not wrapped).
@@ -168,6 +171,14 @@ class Toolbox {
     // The rating picture for a number of stars: 5, 4.5, 4 or 3.5 and up; no
     // image below 3.5 or without a number.
     static platform::Image imageForStars(std::optional<double> stars);
+
+    // Shows the store page of `itemId` over `vc` (which becomes the page's
+    // delegate when it is one), with the progress display up while it loads;
+    // when the page cannot be loaded the app opens `url` instead.
+    static void openAppStore(int64_t itemId, const std::string& url,
+                             const std::shared_ptr<platform::ViewController>& vc);
+    // Closes the store page, animated.
+    void productViewControllerDidFinish(platform::StoreProductViewController& controller) override;
 
     // Whether the device's machine name is one of the models with a Dynamic
     // Island.

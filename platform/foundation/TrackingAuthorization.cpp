@@ -11,8 +11,8 @@ TrackingAuthorizationStatus& status() {
     return current;
 }
 
-const bool registered = addServicesResetHook(
-    [] { status() = TrackingAuthorizationStatus::NotDetermined; });
+const bool registered =
+    addServicesResetHook([] { status() = TrackingAuthorizationStatus::NotDetermined; });
 
 }  // namespace
 

@@ -15,13 +15,17 @@ const bool registered = addServicesResetHook([] { playedList().clear(); });
 
 }  // namespace
 
-const std::vector<PlayedFeedback>& FeedbackGenerator::played() { return playedList(); }
+const std::vector<PlayedFeedback>& FeedbackGenerator::played() {
+    return playedList();
+}
 
 void FeedbackGenerator::record(PlayedFeedback::Kind kind, int value) {
     playedList().push_back({kind, value, RunLoop::main().now()});
 }
 
-void SelectionFeedbackGenerator::selectionChanged() { record(PlayedFeedback::Kind::Selection, 0); }
+void SelectionFeedbackGenerator::selectionChanged() {
+    record(PlayedFeedback::Kind::Selection, 0);
+}
 
 void ImpactFeedbackGenerator::impactOccurred() {
     record(PlayedFeedback::Kind::Impact, static_cast<int>(style_));

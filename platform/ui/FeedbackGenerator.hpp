@@ -17,13 +17,11 @@ struct PlayedFeedback {
     int value = 0;  // the impact style or the notification type; 0 for a selection
     double time = 0;
 
-    bool operator==(const PlayedFeedback& o) const {
-        return kind == o.kind && value == o.value;
-    }
+    bool operator==(const PlayedFeedback& o) const { return kind == o.kind && value == o.value; }
 };
 
 class FeedbackGenerator {
-public:
+  public:
     virtual ~FeedbackGenerator() = default;
     // Wakes the motor so the next feedback plays without delay.
     void prepare() { prepared_ = true; }
@@ -32,30 +30,30 @@ public:
     // Everything played since the services were reset, oldest first.
     static const std::vector<PlayedFeedback>& played();
 
-protected:
+  protected:
     static void record(PlayedFeedback::Kind kind, int value);
 
-private:
+  private:
     bool prepared_ = false;
 };
 
 class SelectionFeedbackGenerator : public FeedbackGenerator {
-public:
+  public:
     void selectionChanged();
 };
 
 class ImpactFeedbackGenerator : public FeedbackGenerator {
-public:
+  public:
     explicit ImpactFeedbackGenerator(ImpactFeedbackStyle style) : style_(style) {}
     ImpactFeedbackStyle style() const { return style_; }
     void impactOccurred();
 
-private:
+  private:
     ImpactFeedbackStyle style_;
 };
 
 class NotificationFeedbackGenerator : public FeedbackGenerator {
-public:
+  public:
     void notificationOccurred(NotificationFeedbackType type);
 };
 

@@ -24,7 +24,11 @@
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/View.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/sheets/StoreProductViewController.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
+#include "tests/platform/ui/sheets/SheetFixture.hpp"
 #include "tests/support/FreshServices.hpp"
 
 using platform::Color;
@@ -170,9 +174,9 @@ TEST_F(ToolboxPictures, StarImagesByRating) {
         std::optional<double> stars;
         const char* name;  // nullptr: no image
     } rows[] = {
-        {7, "rateus5"},      {5, "rateus5"},      {4.99, "rateus45"}, {4.5, "rateus45"},
-        {4.49, "rateus4"},   {4, "rateus4"},      {3.5, "rateus35"},  {3.49, nullptr},
-        {0, nullptr},        {std::nullopt, nullptr},
+        {7, "rateus5"},    {5, "rateus5"},          {4.99, "rateus45"}, {4.5, "rateus45"},
+        {4.49, "rateus4"}, {4, "rateus4"},          {3.5, "rateus35"},  {3.49, nullptr},
+        {0, nullptr},      {std::nullopt, nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.stars ? std::to_string(*r.stars) : "no number");
@@ -332,9 +336,9 @@ TEST_F(ToolboxOverlays, ShowViewSpringsFromTwoThirdsToItsPosition) {
         int64_t position;
         Point center;  // once the spring has settled
     } rows[] = {
-        {0, {195, 422}},                 // the screen's centre, not the parent's
-        {1, {195, 550}},                 // on the parent's bottom edge
-        {2, {195, kTwoThirds + 50}},     // stays where it started
+        {0, {195, 422}},              // the screen's centre, not the parent's
+        {1, {195, 550}},              // on the parent's bottom edge
+        {2, {195, kTwoThirds + 50}},  // stays where it started
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.position);
@@ -408,8 +412,8 @@ TEST_F(ToolboxOverlays, PopViewFadesInByLayout) {
         int64_t layout;
         Point center;
     } rows[] = {
-        {"phone", 0, {195, 300}},              // the parent's centre
-        {"phone", 2, {195, 600 - 100 - 60}},   // above the parent's bottom
+        {"phone", 0, {195, 300}},             // the parent's centre
+        {"phone", 2, {195, 600 - 100 - 60}},  // above the parent's bottom
         {"tablet", 2, {195, 600 - 100 - 120}},
         {"phone", 1, {195, kTwoThirds + 50}},  // fades in where it started
     };
@@ -421,7 +425,8 @@ TEST_F(ToolboxOverlays, PopViewFadesInByLayout) {
         ASSERT_EQ(s.parent->subviews().size(), 2u);
         auto dim = s.parent->subviews()[0];
         EXPECT_EQ(dim->tag(), Toolbox::kPopDimTag);
-        EXPECT_EQ(dim->frame(), Rect(platform::Point{0, 0}, platform::Screen::main().bounds().size));
+        EXPECT_EQ(dim->frame(),
+                  Rect(platform::Point{0, 0}, platform::Screen::main().bounds().size));
         EXPECT_EQ(dim->backgroundColor(), Color::rgba(0, 0, 0, 0.75));
         EXPECT_EQ(s.parent->subviews()[1], s.card);
         EXPECT_EQ(s.card->layer().presentation().opacity, 0);
@@ -565,9 +570,9 @@ TEST_F(ToolboxDevice, DynamicIslandLandscapeAndTracking) {
         std::string name;
         bool island;
     } machines[] = {
-        {"iPhone15,2", true},  {"iPhone15,5", true},  {"iPhone16,1", true},
-        {"iPhone17,2", true},  {"iPhone15,1", false}, {"iPhone17,3", false},
-        {"iPhone15,2 ", false}, {"", false},          {"iPad31,2", false},
+        {"iPhone15,2", true},   {"iPhone15,5", true},  {"iPhone16,1", true},
+        {"iPhone17,2", true},   {"iPhone15,1", false}, {"iPhone17,3", false},
+        {"iPhone15,2 ", false}, {"", false},           {"iPad31,2", false},
     };
     for (const Machine& m : machines) {
         platform::DeviceProfile profile = platform::DeviceProfile::defaultPhone();
@@ -585,8 +590,10 @@ TEST_F(ToolboxDevice, DynamicIslandLandscapeAndTracking) {
         InterfaceOrientation orientation;
         bool landscape;
     } turns[] = {
-        {InterfaceOrientation::Portrait, false},      {InterfaceOrientation::LandscapeLeft, true},
-        {InterfaceOrientation::LandscapeRight, true}, {InterfaceOrientation::PortraitUpsideDown, false},
+        {InterfaceOrientation::Portrait, false},
+        {InterfaceOrientation::LandscapeLeft, true},
+        {InterfaceOrientation::LandscapeRight, true},
+        {InterfaceOrientation::PortraitUpsideDown, false},
         {InterfaceOrientation::Unknown, false},
     };
     for (const Turn& t : turns) {
@@ -619,9 +626,14 @@ TEST_F(ToolboxDevice, MonthAndWeekdayNamesAndDayText) {
         int64_t month;
         std::string want;
     } months[] = {
-        {1, "January"}, {3, "March"}, {11, "November"}, {12, "December"},
+        {1, "January"},
+        {3, "March"},
+        {11, "November"},
+        {12, "December"},
         // These gave "December" before.
-        {0, ""},        {13, ""},     {-1, ""},
+        {0, ""},
+        {13, ""},
+        {-1, ""},
     };
     for (const Month& m : months)
         EXPECT_EQ(Toolbox::monthName(m.month), m.want) << m.month;
@@ -631,7 +643,7 @@ TEST_F(ToolboxDevice, MonthAndWeekdayNamesAndDayText) {
         double since1970;  // UTC; the tests run without a time zone
         std::string weekday, day;
     } days[] = {
-        {1710495000, "Friday", "2024.03.15"},  // 2024-03-15 09:30
+        {1710495000, "Friday", "2024.03.15"},    // 2024-03-15 09:30
         {1710633599, "Saturday", "2024.03.16"},  // 23:59:59
         {1710633600, "Sunday", "2024.03.17"},    // the next midnight
         {0, "Thursday", "1970.01.01"},
@@ -700,4 +712,82 @@ TEST(ToolboxFonts, MissingManropeFaceGivesTheSystemFont) {
     ::unsetenv(kConfigVariable);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+}
+
+// ---- Store page ----
+
+namespace {
+
+// A screen that closes the store pages it shows, as the settings screen does.
+class StoreHost : public platform::ViewController,
+                  public platform::StoreProductViewControllerDelegate {
+  public:
+    void productViewControllerDidFinish(platform::StoreProductViewController& c) override {
+        closer.productViewControllerDidFinish(c);
+    }
+    Toolbox closer;
+};
+
+class ToolboxStorePage : public sheettest::SheetTest {
+  protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        host = std::make_shared<StoreHost>();
+        window->setRootViewController(host);
+    }
+    std::shared_ptr<StoreHost> host;
+};
+
+const std::string kStoreURL = "https://store.example/app/id1234567?ls=1&mt=8";
+
+}  // namespace
+
+TEST_F(ToolboxStorePage, LoadedPageIsPresentedElseTheURLIsOpened) {
+    using platform::StoreLoadOutcome;
+    using platform::StoreProductViewController;
+    for (StoreLoadOutcome outcome : {StoreLoadOutcome::Succeed, StoreLoadOutcome::Fail}) {
+        bool loads = outcome == StoreLoadOutcome::Succeed;
+        SCOPED_TRACE(loads ? "loads" : "fails");
+        platform::ProgressDisplay::reset();
+        StoreProductViewController::setLoadOutcome(outcome);
+        size_t openedBefore = platform::Application::shared().openedURLs().size();
+
+        Toolbox::openAppStore(1234567, kStoreURL, host);
+        EXPECT_TRUE(platform::ProgressDisplay::shared().isVisible());
+        EXPECT_EQ(platform::ProgressDisplay::shared().current(),
+                  (platform::ProgressDisplay::Shown{platform::ProgressDisplay::Kind::Spinner, ""}));
+        advance(0.5);
+        EXPECT_FALSE(platform::ProgressDisplay::shared().isVisible());
+
+        auto store = platform::SystemSheet::presented<StoreProductViewController>();
+        const auto& opened = platform::Application::shared().openedURLs();
+        if (!loads) {
+            EXPECT_FALSE(store);
+            ASSERT_EQ(opened.size(), openedBefore + 1);
+            EXPECT_EQ(opened.back(), kStoreURL);
+            continue;
+        }
+        ASSERT_TRUE(store);
+        EXPECT_EQ(opened.size(), openedBefore);
+        EXPECT_EQ(store->itemIdentifier(), 1234567);
+        EXPECT_EQ(store->modalPresentationStyle(), platform::ModalPresentationStyle::FullScreen);
+        EXPECT_EQ(store->delegate(), host);
+        EXPECT_EQ(host->presentedViewController(), store);
+
+        // "Done" reaches the host, whose Toolbox closes the page.
+        EXPECT_TRUE(store->answer(StoreProductViewController::kDoneTitle));
+        advance(0.5);
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_FALSE(store->isPresented());
+    }
+}
+
+TEST_F(ToolboxStorePage, ScreenGoneWhileLoadingPresentsNothing) {
+    auto passing = std::make_shared<platform::ViewController>();
+    Toolbox::openAppStore(99, kStoreURL, passing);
+    passing.reset();
+    advance(0.5);
+    EXPECT_FALSE(platform::ProgressDisplay::shared().isVisible());
+    EXPECT_FALSE(platform::SystemSheet::presented());
+    EXPECT_TRUE(platform::Application::shared().openedURLs().empty());
 }

@@ -31,12 +31,18 @@ void ActivityViewController::setExcludedActivityTypes(std::vector<ActivityType> 
 
 const std::vector<ActivityType>& ActivityViewController::deviceActivityTypes() {
     static const std::vector<ActivityType> types = {
-        ActivityTypeAirDrop,          ActivityTypeMessage,
-        ActivityTypeMail,             ActivityTypePrint,
-        ActivityTypeCopyToPasteboard, ActivityTypeAssignToContact,
-        ActivityTypeSaveToCameraRoll, ActivityTypeAddToReadingList,
-        ActivityTypePostToFlickr,     ActivityTypePostToVimeo,
-        ActivityTypePostToTencentWeibo, ActivityTypeOpenInIBooks,
+        ActivityTypeAirDrop,
+        ActivityTypeMessage,
+        ActivityTypeMail,
+        ActivityTypePrint,
+        ActivityTypeCopyToPasteboard,
+        ActivityTypeAssignToContact,
+        ActivityTypeSaveToCameraRoll,
+        ActivityTypeAddToReadingList,
+        ActivityTypePostToFlickr,
+        ActivityTypePostToVimeo,
+        ActivityTypePostToTencentWeibo,
+        ActivityTypeOpenInIBooks,
     };
     return types;
 }
@@ -64,7 +70,8 @@ std::string ActivityViewController::sheetMessage() const {
     constexpr size_t kShownBytes = 240;
     std::string message;
     for (const auto& item : items_) {
-        if (!message.empty()) message += "\n";
+        if (!message.empty())
+            message += "\n";
         switch (item.kind) {
             case ActivityItem::Kind::Text:
             case ActivityItem::Kind::URL:
@@ -81,7 +88,8 @@ std::string ActivityViewController::sheetMessage() const {
     if (message.size() > kShownBytes) {
         size_t cut = kShownBytes;
         // Never inside a UTF-8 sequence.
-        while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80)
+            --cut;
         message = message.substr(0, cut) + "…";
     }
     return message;
@@ -89,7 +97,8 @@ std::string ActivityViewController::sheetMessage() const {
 
 std::vector<SheetButton> ActivityViewController::buttons() const {
     std::vector<SheetButton> list;
-    for (const auto& type : availableActivityTypes()) list.push_back({type});
+    for (const auto& type : availableActivityTypes())
+        list.push_back({type});
     list.push_back({kCancelTitle, SheetButtonStyle::Cancel});
     return list;
 }
@@ -98,7 +107,8 @@ void ActivityViewController::buttonPressed(const std::string& title) {
     bool cancelled = title == kCancelTitle;
     Completion completion = completion_;
     dismiss(false);
-    if (completion) completion(cancelled ? ActivityType() : title, !cancelled);
+    if (completion)
+        completion(cancelled ? ActivityType() : title, !cancelled);
 }
 
 void ActivityViewController::handOn() {
@@ -117,7 +127,8 @@ void ActivityViewController::handOn() {
                 keepOutboxFile(Outbox::writePNG(entry, label, item.image));
                 break;
             case ActivityItem::Kind::File:
-                keepOutboxFile(Outbox::copyFile(entry, label + "-" + fileName(item.text), item.text));
+                keepOutboxFile(
+                    Outbox::copyFile(entry, label + "-" + fileName(item.text), item.text));
                 break;
         }
     }

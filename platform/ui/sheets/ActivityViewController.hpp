@@ -45,7 +45,7 @@ struct ActivityItem {
 };
 
 class ActivityViewController : public SystemSheet {
-public:
+  public:
     // The activity type chosen ("" when cancelled) and whether it was done.
     using Completion = std::function<void(const ActivityType& activityType, bool completed)>;
 
@@ -54,7 +54,9 @@ public:
     const std::vector<ActivityItem>& activityItems() const { return items_; }
     const std::vector<ActivityType>& excludedActivityTypes() const { return excluded_; }
     void setExcludedActivityTypes(std::vector<ActivityType> types);
-    void setCompletionWithItemsHandler(Completion completion) { completion_ = std::move(completion); }
+    void setCompletionWithItemsHandler(Completion completion) {
+        completion_ = std::move(completion);
+    }
 
     // Where the sheet points on a tablet.
     std::shared_ptr<View> popoverSourceView() const { return sourceView_.lock(); }
@@ -72,12 +74,12 @@ public:
     std::string sheetMessage() const override;
     std::vector<SheetButton> buttons() const override;
 
-protected:
+  protected:
     void buttonPressed(const std::string& title) override;
     void handOn() override;
     SheetPlacement placement() const override { return SheetPlacement::Bottom; }
 
-private:
+  private:
     std::vector<ActivityItem> items_;
     std::vector<ActivityType> excluded_;
     Completion completion_;

@@ -24,7 +24,8 @@ std::shared_ptr<AlertController> AlertController::make(std::string title, std::s
 }
 
 void AlertController::addAction(const std::shared_ptr<AlertAction>& action) {
-    if (!action) return;
+    if (!action)
+        return;
     assert((action->style() != AlertActionStyle::Cancel ||
             std::none_of(actions_.begin(), actions_.end(),
                          [](const auto& a) { return a->style() == AlertActionStyle::Cancel; })) &&
@@ -58,7 +59,8 @@ std::vector<SheetButton> AlertController::buttons() const {
             list.push_back(b);
         }
     }
-    if (cancel) list.push_back(*cancel);
+    if (cancel)
+        list.push_back(*cancel);
     return list;
 }
 
@@ -70,10 +72,12 @@ SheetPlacement AlertController::placement() const {
 void AlertController::buttonPressed(const std::string& pressed) {
     auto it = std::find_if(actions_.begin(), actions_.end(),
                            [&](const auto& a) { return a->title() == pressed; });
-    if (it == actions_.end()) return;
+    if (it == actions_.end())
+        return;
     std::shared_ptr<AlertAction> action = *it;
     dismiss(false);
-    if (action->handler()) action->handler()(*action);
+    if (action->handler())
+        action->handler()(*action);
 }
 
 }  // namespace platform

@@ -17,7 +17,7 @@ enum class AlertControllerStyle { ActionSheet = 0, Alert = 1 };
 enum class AlertActionStyle { Default = 0, Cancel = 1, Destructive = 2 };
 
 class AlertAction {
-public:
+  public:
     using Handler = std::function<void(AlertAction& action)>;
 
     static std::shared_ptr<AlertAction> make(std::string title, AlertActionStyle style,
@@ -27,14 +27,14 @@ public:
     AlertActionStyle style() const { return style_; }
     const Handler& handler() const { return handler_; }
 
-private:
+  private:
     std::string title_;
     AlertActionStyle style_ = AlertActionStyle::Default;
     Handler handler_;
 };
 
 class AlertController : public SystemSheet {
-public:
+  public:
     static std::shared_ptr<AlertController> make(std::string title, std::string message,
                                                  AlertControllerStyle style);
 
@@ -52,11 +52,11 @@ public:
     // action last, apart from the others.
     std::vector<SheetButton> buttons() const override;
 
-protected:
+  protected:
     void buttonPressed(const std::string& title) override;
     SheetPlacement placement() const override;
 
-private:
+  private:
     std::string message_;
     AlertControllerStyle style_ = AlertControllerStyle::Alert;
     std::vector<std::shared_ptr<AlertAction>> actions_;

@@ -17,16 +17,20 @@ bool ColorPickerViewController::pickColor(Color color, bool continuously) {
         log("The colour picker is not on the screen; no colour was picked");
         return false;
     }
-    if (!supportsAlpha_) color.alpha = 1;
+    if (!supportsAlpha_)
+        color.alpha = 1;
     selected_ = color;
     auto keep = shared_from_this();
-    if (auto d = delegate()) d->colorPickerViewControllerDidSelectColor(*this, color, continuously);
+    if (auto d = delegate())
+        d->colorPickerViewControllerDidSelectColor(*this, color, continuously);
     refreshPanel();
     return true;
 }
 
 std::string ColorPickerViewController::sheetMessage() const {
-    auto byte = [](double c) { return static_cast<int>(std::lround(std::fmin(1, std::fmax(0, c)) * 255)); };
+    auto byte = [](double c) {
+        return static_cast<int>(std::lround(std::fmin(1, std::fmax(0, c)) * 255));
+    };
     return format("#%02X%02X%02X alpha %.2f", byte(selected_.red), byte(selected_.green),
                   byte(selected_.blue), selected_.alpha);
 }
@@ -34,7 +38,8 @@ std::string ColorPickerViewController::sheetMessage() const {
 void ColorPickerViewController::buttonPressed(const std::string& title) {
     auto keep = shared_from_this();
     dismiss(false);
-    if (auto d = delegate()) d->colorPickerViewControllerDidFinish(*this);
+    if (auto d = delegate())
+        d->colorPickerViewControllerDidFinish(*this);
 }
 
 }  // namespace platform

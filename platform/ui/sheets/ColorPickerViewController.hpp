@@ -13,7 +13,7 @@ namespace platform {
 class ColorPickerViewController;
 
 class ColorPickerViewControllerDelegate {
-public:
+  public:
     virtual ~ColorPickerViewControllerDelegate() = default;
     virtual void colorPickerViewControllerDidSelectColor(ColorPickerViewController& picker,
                                                          Color color, bool continuously) {}
@@ -21,7 +21,7 @@ public:
 };
 
 class ColorPickerViewController : public SystemSheet {
-public:
+  public:
     Color selectedColor() const { return selected_; }
     // Set by the app: the delegate hears nothing.
     void setSelectedColor(Color color);
@@ -44,10 +44,10 @@ public:
     std::string sheetMessage() const override;
     std::vector<SheetButton> buttons() const override { return {{kDoneTitle}}; }
 
-protected:
+  protected:
     void buttonPressed(const std::string& title) override;
 
-private:
+  private:
     Color selected_ = Color::whiteColor();
     bool supportsAlpha_ = true;
     std::weak_ptr<ColorPickerViewControllerDelegate> delegate_;

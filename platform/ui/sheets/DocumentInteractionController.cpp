@@ -26,7 +26,8 @@ std::shared_ptr<DocumentInteractionController> DocumentInteractionController::ma
 bool DocumentInteractionController::presentOptionsMenuFromRect(const Rect& rect,
                                                                const std::shared_ptr<View>& view,
                                                                bool animated) {
-    if (optionsMenu()) return false;
+    if (optionsMenu())
+        return false;
     if (!FileManager::fileExists(path_) || FileManager::isDirectory(path_)) {
         log("Document options: no file at %@", path_);
         return false;
@@ -40,7 +41,8 @@ bool DocumentInteractionController::presentOptionsMenuFromRect(const Rect& rect,
     fromRect_ = view->convertRectTo(rect, nullptr);
     auto menu = std::make_shared<DocumentOptionsMenu>(shared_from_this());
     menu_ = menu;
-    if (auto d = delegate()) d->documentInteractionControllerWillPresentOptionsMenu(*this);
+    if (auto d = delegate())
+        d->documentInteractionControllerWillPresentOptionsMenu(*this);
     top->present(menu, animated);
     return true;
 }
@@ -54,7 +56,8 @@ void DocumentInteractionController::dismissMenu(bool animated) {
 
 void DocumentInteractionController::menuDismissed() {
     menu_.reset();
-    if (auto d = delegate()) d->documentInteractionControllerDidDismissOptionsMenu(*this);
+    if (auto d = delegate())
+        d->documentInteractionControllerDidDismissOptionsMenu(*this);
 }
 
 DocumentOptionsMenu::DocumentOptionsMenu(std::shared_ptr<DocumentInteractionController> controller)
@@ -64,7 +67,9 @@ std::string DocumentOptionsMenu::sheetTitle() const {
     return controller_->name.empty() ? fileName(controller_->filePath()) : controller_->name;
 }
 
-std::string DocumentOptionsMenu::sheetMessage() const { return fileName(controller_->filePath()); }
+std::string DocumentOptionsMenu::sheetMessage() const {
+    return fileName(controller_->filePath());
+}
 
 std::vector<SheetButton> DocumentOptionsMenu::buttons() const {
     return {{"Save to Files"}, {"Open in Another App"}, {kCancelTitle, SheetButtonStyle::Cancel}};

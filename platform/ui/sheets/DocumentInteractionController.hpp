@@ -16,7 +16,7 @@ class DocumentInteractionController;
 class View;
 
 class DocumentInteractionControllerDelegate {
-public:
+  public:
     virtual ~DocumentInteractionControllerDelegate() = default;
     virtual void documentInteractionControllerWillPresentOptionsMenu(
         DocumentInteractionController& controller) {}
@@ -28,7 +28,7 @@ class DocumentOptionsMenu;
 
 class DocumentInteractionController
     : public std::enable_shared_from_this<DocumentInteractionController> {
-public:
+  public:
     // For the file at the path (the file URL of the file).
     static std::shared_ptr<DocumentInteractionController> make(std::string filePath);
 
@@ -55,7 +55,7 @@ public:
     std::shared_ptr<DocumentOptionsMenu> optionsMenu() const { return menu_.lock(); }
     const Rect& presentedFromRect() const { return fromRect_; }
 
-private:
+  private:
     friend class DocumentOptionsMenu;
     void menuDismissed();
 
@@ -68,7 +68,7 @@ private:
 // The menu: a few places to hand the file to, and "Cancel". Any choice
 // dismisses it.
 class DocumentOptionsMenu : public SystemSheet {
-public:
+  public:
     explicit DocumentOptionsMenu(std::shared_ptr<DocumentInteractionController> controller);
 
     static constexpr const char* kCancelTitle = "Cancel";
@@ -81,12 +81,12 @@ public:
     std::string sheetMessage() const override;
     std::vector<SheetButton> buttons() const override;
 
-protected:
+  protected:
     void buttonPressed(const std::string& title) override;
     void handOn() override;
     SheetPlacement placement() const override { return SheetPlacement::Bottom; }
 
-private:
+  private:
     // The menu keeps its controller while it is shown, as the platform does.
     std::shared_ptr<DocumentInteractionController> controller_;
     std::string chosen_;

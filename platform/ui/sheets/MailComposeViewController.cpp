@@ -17,7 +17,8 @@ const bool registered = addServicesResetHook([] { mailAccount() = true; });
 std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
     std::string text;
     for (const auto& p : parts) {
-        if (!text.empty()) text += separator;
+        if (!text.empty())
+            text += separator;
         text += p;
     }
     return text;
@@ -25,8 +26,12 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 
 }  // namespace
 
-bool MailComposeViewController::canSendMail() { return mailAccount(); }
-void MailComposeViewController::setCanSendMail(bool can) { mailAccount() = can; }
+bool MailComposeViewController::canSendMail() {
+    return mailAccount();
+}
+void MailComposeViewController::setCanSendMail(bool can) {
+    mailAccount() = can;
+}
 
 void MailComposeViewController::setToRecipients(std::vector<std::string> recipients) {
     to_ = std::move(recipients);
@@ -74,9 +79,11 @@ void MailComposeViewController::buttonPressed(const std::string& title) {
 void MailComposeViewController::finish(MailComposeResult result) {
     result_ = result;
     std::optional<std::string> error;
-    if (result == MailComposeResult::Failed) error = "The message could not be sent.";
+    if (result == MailComposeResult::Failed)
+        error = "The message could not be sent.";
     auto keep = shared_from_this();
-    if (auto d = mailComposeDelegate()) d->mailComposeControllerDidFinish(*this, result, error);
+    if (auto d = mailComposeDelegate())
+        d->mailComposeControllerDidFinish(*this, result, error);
 }
 
 std::string MailComposeViewController::emlText() const {
@@ -86,8 +93,8 @@ std::string MailComposeViewController::emlText() const {
     text += "MIME-Version: 1.0\r\n";
     text += format("Content-Type: %@; charset=utf-8\r\n", html_ ? "text/html" : "text/plain");
     for (const auto& a : attachments_) {
-        text += format("X-Attachment: %@ (%@, %zu bytes)\r\n", a.fileName, a.mimeType,
-                       a.data.size());
+        text +=
+            format("X-Attachment: %@ (%@, %zu bytes)\r\n", a.fileName, a.mimeType, a.data.size());
     }
     text += "\r\n";
     text += body_;

@@ -21,7 +21,7 @@ class MailComposeViewController;
 enum class MailComposeResult { Cancelled = 0, Saved = 1, Sent = 2, Failed = 3 };
 
 class MailComposeViewControllerDelegate {
-public:
+  public:
     virtual ~MailComposeViewControllerDelegate() = default;
     virtual void mailComposeControllerDidFinish(MailComposeViewController& controller,
                                                 MailComposeResult result,
@@ -35,7 +35,7 @@ struct MailAttachment {
 };
 
 class MailComposeViewController : public SystemSheet {
-public:
+  public:
     // Whether the simulated device has a mail account (it has unless a test
     // or script says otherwise).
     static bool canSendMail();
@@ -75,11 +75,11 @@ public:
     std::string sheetMessage() const override;
     std::vector<SheetButton> buttons() const override;
 
-protected:
+  protected:
     void buttonPressed(const std::string& title) override;
     void handOn() override;
 
-private:
+  private:
     std::vector<std::string> to_;
     std::string subject_;
     std::string body_;

@@ -18,7 +18,8 @@ int entryOf(const std::string& name) {
     while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) {
         ++digits;
     }
-    if (digits == 0 || digits > 9 || digits >= name.size() || name[digits] != '-') return 0;
+    if (digits == 0 || digits > 9 || digits >= name.size() || name[digits] != '-')
+        return 0;
     return std::stoi(name.substr(0, digits));
 }
 
@@ -27,7 +28,8 @@ std::string entryPath(int entry, const std::string& name) {
 }
 
 std::optional<std::string> written(bool ok, const std::string& path) {
-    if (ok) return path;
+    if (ok)
+        return path;
     log("Outbox: cannot write %@", path);
     return std::nullopt;
 }
@@ -74,7 +76,8 @@ void Outbox::recordOpenedURL(const std::string& url) {
 std::vector<std::string> Outbox::entries() {
     std::vector<std::pair<int, std::string>> found;
     for (const auto& name : FileManager::contentsOfDirectory(outboxDirectory())) {
-        if (int entry = entryOf(name)) found.emplace_back(entry, name);
+        if (int entry = entryOf(name))
+            found.emplace_back(entry, name);
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

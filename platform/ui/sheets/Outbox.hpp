@@ -15,7 +15,7 @@ namespace platform {
 class Image;
 
 class Outbox {
-public:
+  public:
     // One more than the highest entry number in the folder (1 when empty), so
     // entries of an earlier run on the same home are kept and not overwritten.
     static int nextEntry();

@@ -14,6 +14,8 @@ const bool registered = addServicesResetHook([] { instance() = Pasteboard(); });
 
 }  // namespace
 
-Pasteboard& Pasteboard::general() { return instance(); }
+Pasteboard& Pasteboard::general() {
+    return instance();
+}
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 namespace platform {
 
 class Pasteboard {
-public:
+  public:
     static Pasteboard& general();
 
     // None until something was copied.
@@ -15,7 +15,7 @@ public:
     void setString(const std::string& text) { string_ = text; }
     bool hasStrings() const { return string_.has_value(); }
 
-private:
+  private:
     std::optional<std::string> string_;
 };
 

@@ -12,7 +12,7 @@ namespace platform {
 class Image;
 
 class PhotoLibrary {
-public:
+  public:
     // The error text, or none when the picture was saved.
     using Completion = std::function<void(const std::optional<std::string>& error)>;
 

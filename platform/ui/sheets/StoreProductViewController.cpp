@@ -16,8 +16,12 @@ const bool registered = addServicesResetHook([] { outcome() = StoreLoadOutcome::
 
 }  // namespace
 
-void StoreProductViewController::setLoadOutcome(StoreLoadOutcome value) { outcome() = value; }
-StoreLoadOutcome StoreProductViewController::loadOutcome() { return outcome(); }
+void StoreProductViewController::setLoadOutcome(StoreLoadOutcome value) {
+    outcome() = value;
+}
+StoreLoadOutcome StoreProductViewController::loadOutcome() {
+    return outcome();
+}
 
 void StoreProductViewController::loadProduct(int64_t itemIdentifier, LoadCompletion completion) {
     item_ = itemIdentifier;
@@ -28,22 +32,27 @@ void StoreProductViewController::loadProduct(int64_t itemIdentifier, LoadComplet
         std::static_pointer_cast<StoreProductViewController>(shared_from_this());
     RunLoop::main().async([weakSelf, ok, completion] {
         auto self = weakSelf.lock();
-        if (self) self->loaded_ = ok;
+        if (self)
+            self->loaded_ = ok;
         std::optional<std::string> error;
-        if (!ok) error = "The product could not be loaded.";
-        if (completion) completion(ok, error);
+        if (!ok)
+            error = "The product could not be loaded.";
+        if (completion)
+            completion(ok, error);
     });
     refreshPanel();
 }
 
 std::string StoreProductViewController::sheetMessage() const {
-    if (!item_) return "";
+    if (!item_)
+        return "";
     return format("The store page of item %lld", static_cast<long long>(*item_));
 }
 
 void StoreProductViewController::buttonPressed(const std::string& title) {
     auto keep = shared_from_this();
-    if (auto d = delegate()) d->productViewControllerDidFinish(*this);
+    if (auto d = delegate())
+        d->productViewControllerDidFinish(*this);
 }
 
 }  // namespace platform

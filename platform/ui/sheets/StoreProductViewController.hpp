@@ -17,7 +17,7 @@ namespace platform {
 class StoreProductViewController;
 
 class StoreProductViewControllerDelegate {
-public:
+  public:
     virtual ~StoreProductViewControllerDelegate() = default;
     virtual void productViewControllerDidFinish(StoreProductViewController& controller) {}
 };
@@ -25,8 +25,9 @@ public:
 enum class StoreLoadOutcome { Succeed, Fail };
 
 class StoreProductViewController : public SystemSheet {
-public:
-    using LoadCompletion = std::function<void(bool result, const std::optional<std::string>& error)>;
+  public:
+    using LoadCompletion =
+        std::function<void(bool result, const std::optional<std::string>& error)>;
 
     // What the next loads answer (Succeed until set otherwise).
     static void setLoadOutcome(StoreLoadOutcome outcome);
@@ -38,7 +39,9 @@ public:
     std::optional<int64_t> itemIdentifier() const { return item_; }
     bool isLoaded() const { return loaded_; }
 
-    std::shared_ptr<StoreProductViewControllerDelegate> delegate() const { return delegate_.lock(); }
+    std::shared_ptr<StoreProductViewControllerDelegate> delegate() const {
+        return delegate_.lock();
+    }
     void setDelegate(const std::shared_ptr<StoreProductViewControllerDelegate>& delegate) {
         delegate_ = delegate;
     }
@@ -50,10 +53,10 @@ public:
     std::string sheetMessage() const override;
     std::vector<SheetButton> buttons() const override { return {{kDoneTitle}}; }
 
-protected:
+  protected:
     void buttonPressed(const std::string& title) override;
 
-private:
+  private:
     std::optional<int64_t> item_;
     bool loaded_ = false;
     std::weak_ptr<StoreProductViewControllerDelegate> delegate_;

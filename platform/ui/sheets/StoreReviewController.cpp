@@ -15,8 +15,12 @@ const bool registered = addServicesResetHook([] { requestTimes().clear(); });
 
 }  // namespace
 
-void StoreReviewController::requestReview() { requestTimes().push_back(RunLoop::main().now()); }
+void StoreReviewController::requestReview() {
+    requestTimes().push_back(RunLoop::main().now());
+}
 
-const std::vector<double>& StoreReviewController::requests() { return requestTimes(); }
+const std::vector<double>& StoreReviewController::requests() {
+    return requestTimes();
+}
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 namespace platform {
 
 class StoreReviewController {
-public:
+  public:
     static void requestReview();
     // The clock times of the requests since the services were reset.
     static const std::vector<double>& requests();

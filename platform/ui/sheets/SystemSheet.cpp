@@ -34,13 +34,14 @@ const Color kDestructiveTitle = Color::rgba8(255, 59, 48);
 // The backdrop: it keeps the panel in the middle or along the bottom as the
 // screen turns.
 class SheetView : public View {
-public:
+  public:
     SheetPlacement placement = SheetPlacement::Centre;
     std::shared_ptr<View> panel;
 
     void layoutSubviews() override {
         View::layoutSubviews();
-        if (!panel) return;
+        if (!panel)
+            return;
         Rect b = bounds();
         Rect f = panel->frame();
         double x = b.midX() - f.width() / 2;
@@ -63,7 +64,9 @@ std::shared_ptr<Label> makeText(const std::string& text, const Font& font, doubl
 
 }  // namespace
 
-SystemSheet::SystemSheet() { setModalPresentationStyle(ModalPresentationStyle::OverFullScreen); }
+SystemSheet::SystemSheet() {
+    setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+}
 
 void SystemSheet::loadView() {
     auto backdrop = std::make_shared<SheetView>();
@@ -73,10 +76,13 @@ void SystemSheet::loadView() {
 }
 
 void SystemSheet::refreshPanel() {
-    if (!isViewLoaded()) return;
+    if (!isViewLoaded())
+        return;
     auto backdrop = std::dynamic_pointer_cast<SheetView>(view());
-    if (!backdrop) return;
-    if (backdrop->panel) backdrop->panel->removeFromSuperview();
+    if (!backdrop)
+        return;
+    if (backdrop->panel)
+        backdrop->panel->removeFromSuperview();
 
     Rect screen = backdrop->bounds().isEmpty() ? Screen::main().bounds() : backdrop->bounds();
     double panelWidth = placement() == SheetPlacement::Centre
@@ -91,7 +97,8 @@ void SystemSheet::refreshPanel() {
 
     double y = kPadding;
     auto addText = [&](const std::string& text, const Font& font) {
-        if (text.empty()) return;
+        if (text.empty())
+            return;
         auto label = makeText(text, font, textWidth);
         Rect f = label->frame();
         label->setFrame(Rect(f.minX(), y, f.width(), f.height()));
@@ -102,8 +109,7 @@ void SystemSheet::refreshPanel() {
     addText(sheetMessage(), Font::system(13));
     y += kPadding - 6;
 
-    std::weak_ptr<SystemSheet> weakSelf =
-        std::static_pointer_cast<SystemSheet>(shared_from_this());
+    std::weak_ptr<SystemSheet> weakSelf = std::static_pointer_cast<SystemSheet>(shared_from_this());
     for (const SheetButton& b : buttons()) {
         auto line = std::make_shared<View>(Rect(0, y, panelWidth, 1));
         line->setBackgroundColor(kSeparator);
@@ -112,12 +118,13 @@ void SystemSheet::refreshPanel() {
         auto button = std::make_shared<Button>(Rect(0, y, panelWidth, kButtonHeight));
         button->setTitle(b.title);
         button->setTitleColor(b.style == SheetButtonStyle::Destructive ? kDestructiveTitle
-                                                                      : kDefaultTitle);
+                                                                       : kDefaultTitle);
         button->titleLabel()->setFont(Font::system(
             17, b.style == SheetButtonStyle::Cancel ? FontWeight::SemiBold : FontWeight::Regular));
         std::string title = b.title;
         button->addTarget(ControlEvent::TouchUpInside, [weakSelf, title](const auto&) {
-            if (auto self = weakSelf.lock()) self->answer(title);
+            if (auto self = weakSelf.lock())
+                self->answer(title);
         });
         panel->addSubview(button);
         y += kButtonHeight;
@@ -133,9 +140,10 @@ void SystemSheet::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     auto self = std::static_pointer_cast<SystemSheet>(shared_from_this());
     auto& sheets = registry();
-    bool listed = std::any_of(sheets.begin(), sheets.end(),
-                              [&](const auto& w) { return w.lock() == self; });
-    if (!listed) sheets.push_back(self);
+    bool listed =
+        std::any_of(sheets.begin(), sheets.end(), [&](const auto& w) { return w.lock() == self; });
+    if (!listed)
+        sheets.push_back(self);
     if (!handedOn_) {
         handedOn_ = true;
         handOn();
@@ -173,13 +181,15 @@ bool SystemSheet::answer(const std::string& buttonTitle) {
 }
 
 void SystemSheet::keepOutboxFile(const std::optional<std::string>& path) {
-    if (path) outboxFiles_.push_back(*path);
+    if (path)
+        outboxFiles_.push_back(*path);
 }
 
 std::vector<std::shared_ptr<SystemSheet>> SystemSheet::presentedSheets() {
     std::vector<std::shared_ptr<SystemSheet>> sheets;
     for (const auto& w : registry()) {
-        if (auto s = w.lock()) sheets.push_back(s);
+        if (auto s = w.lock())
+            sheets.push_back(s);
     }
     return sheets;
 }

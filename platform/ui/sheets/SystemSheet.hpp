@@ -27,7 +27,7 @@ struct SheetButton {
 enum class SheetPlacement { Centre, Bottom };
 
 class SystemSheet : public ViewController {
-public:
+  public:
     SystemSheet();
 
     // What the sheet is, in one word: "alert", "share", "document", "mail",
@@ -54,7 +54,8 @@ public:
     static std::shared_ptr<T> presented() {
         auto sheets = presentedSheets();
         for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
-            if (auto typed = std::dynamic_pointer_cast<T>(*it)) return typed;
+            if (auto typed = std::dynamic_pointer_cast<T>(*it))
+                return typed;
         }
         return nullptr;
     }
@@ -63,7 +64,7 @@ public:
     void viewWillAppear(bool animated) final;
     void viewDidDisappear(bool animated) final;
 
-protected:
+  protected:
     // A button was pressed (its title is one of buttons()).
     virtual void buttonPressed(const std::string& title) = 0;
     // Runs once, the first time the sheet is about to appear: the place to
@@ -74,7 +75,7 @@ protected:
     // Draws the panel again after its texts or buttons changed on the screen.
     void refreshPanel();
 
-private:
+  private:
     std::vector<std::string> outboxFiles_;
     bool handedOn_ = false;
 };

@@ -13,11 +13,16 @@ namespace {
 using ActivityViewControllerTest = sheettest::SheetTest;
 
 // The ten types every share sheet of the app leaves out.
-const std::vector<ActivityType> kAppExclusions = {
-    ActivityTypePrint,          ActivityTypeCopyToPasteboard,   ActivityTypeAssignToContact,
-    ActivityTypeSaveToCameraRoll, ActivityTypeAddToReadingList, ActivityTypePostToFlickr,
-    ActivityTypePostToVimeo,    ActivityTypePostToTencentWeibo, ActivityTypeAirDrop,
-    ActivityTypeOpenInIBooks};
+const std::vector<ActivityType> kAppExclusions = {ActivityTypePrint,
+                                                  ActivityTypeCopyToPasteboard,
+                                                  ActivityTypeAssignToContact,
+                                                  ActivityTypeSaveToCameraRoll,
+                                                  ActivityTypeAddToReadingList,
+                                                  ActivityTypePostToFlickr,
+                                                  ActivityTypePostToVimeo,
+                                                  ActivityTypePostToTencentWeibo,
+                                                  ActivityTypeAirDrop,
+                                                  ActivityTypeOpenInIBooks};
 
 }  // namespace
 
@@ -32,11 +37,13 @@ TEST_F(ActivityViewControllerTest, ExcludedActivitiesAreNeitherOfferedNorChosen)
     EXPECT_EQ(share->availableActivityTypes(),
               (std::vector<ActivityType>{ActivityTypeMessage, ActivityTypeMail}));
     std::vector<std::string> titles;
-    for (const auto& b : share->buttons()) titles.push_back(b.title);
+    for (const auto& b : share->buttons())
+        titles.push_back(b.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Message", "Mail", "Cancel"}));
 
     present(share);
-    for (const auto& excluded : kAppExclusions) EXPECT_FALSE(share->answer(excluded)) << excluded;
+    for (const auto& excluded : kAppExclusions)
+        EXPECT_FALSE(share->answer(excluded)) << excluded;
     EXPECT_TRUE(heard.empty());
     EXPECT_TRUE(share->isPresented());
 

@@ -15,10 +15,12 @@ using DocumentInteractionControllerTest = sheettest::SheetTest;
 
 struct Delegate : DocumentInteractionControllerDelegate {
     std::vector<std::string> heard;
-    void documentInteractionControllerWillPresentOptionsMenu(DocumentInteractionController&) override {
+    void documentInteractionControllerWillPresentOptionsMenu(
+        DocumentInteractionController&) override {
         heard.push_back("will present");
     }
-    void documentInteractionControllerDidDismissOptionsMenu(DocumentInteractionController&) override {
+    void documentInteractionControllerDidDismissOptionsMenu(
+        DocumentInteractionController&) override {
         heard.push_back("did dismiss");
     }
 };
@@ -32,7 +34,8 @@ TEST_F(DocumentInteractionControllerTest, NothingIsShownForAMissingFileOrAViewOu
 
     ASSERT_TRUE(FileManager::writeAtomically(path, "<kml/>"));
     auto loose = DocumentInteractionController::make(path);
-    EXPECT_FALSE(loose->presentOptionsMenuFromRect(Rect(0, 0, 10, 10), std::make_shared<View>(), false));
+    EXPECT_FALSE(
+        loose->presentOptionsMenuFromRect(Rect(0, 0, 10, 10), std::make_shared<View>(), false));
 
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_TRUE(outboxNames().empty());
@@ -51,7 +54,8 @@ TEST_F(DocumentInteractionControllerTest, TheMenuOutlivesADroppedControllerAndTe
     EXPECT_EQ(doc->presentedFromRect(), Rect(10, 20, 100, 54));
     std::shared_ptr<DocumentOptionsMenu> menu = doc->optionsMenu();
     ASSERT_TRUE(menu);
-    EXPECT_FALSE(doc->presentOptionsMenuFromRect(cell->bounds(), cell, false)) << "one menu at a time";
+    EXPECT_FALSE(doc->presentOptionsMenuFromRect(cell->bounds(), cell, false))
+        << "one menu at a time";
 
     // The screen drops its controller (a new hand-off replaces it); the menu
     // on the screen keeps working.

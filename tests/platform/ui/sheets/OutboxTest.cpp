@@ -21,8 +21,10 @@ TEST_F(OutboxTest, EntriesAreNumberedOnAfterAnEarlierRun) {
     ASSERT_TRUE(Outbox::writeText(Outbox::nextEntry(), "share-1", "a"));
     ASSERT_TRUE(Outbox::writeText(9, "share-1", "b"));
     // Files a person put there are neither numbered nor counted.
-    ASSERT_TRUE(FileManager::writeAtomically(appendPathComponent(outboxDirectory(), "notes.txt"), "c"));
-    ASSERT_TRUE(FileManager::writeAtomically(appendPathComponent(outboxDirectory(), "77.txt"), "d"));
+    ASSERT_TRUE(
+        FileManager::writeAtomically(appendPathComponent(outboxDirectory(), "notes.txt"), "c"));
+    ASSERT_TRUE(
+        FileManager::writeAtomically(appendPathComponent(outboxDirectory(), "77.txt"), "d"));
     relaunch();
     EXPECT_EQ(Outbox::nextEntry(), 10);
     EXPECT_EQ(outboxNames(), (std::vector<std::string>{"001-share-1.txt", "009-share-1.txt"}));
@@ -46,10 +48,12 @@ TEST_F(OutboxTest, OpenedURLsAreRecordedAndOnlyInstalledAppSchemesOpen) {
     for (const Row& row : rows) {
         EXPECT_EQ(app.canOpenURL(row.url), row.opens) << row.url;
         app.openURL(row.url);
-        if (row.opens) recorded.push_back(row.url + std::string("\n"));
+        if (row.opens)
+            recorded.push_back(row.url + std::string("\n"));
     }
     std::vector<std::string> texts;
-    for (const auto& name : outboxNames()) texts.push_back(outboxText(name));
+    for (const auto& name : outboxNames())
+        texts.push_back(outboxText(name));
     EXPECT_EQ(texts, recorded);
     EXPECT_EQ(outboxNames().front(), "001-open-url.txt");
 }

@@ -57,8 +57,10 @@ TEST_F(PhotoLibraryTest, SavesNumberedPicturesAndReportsErrors) {
 }
 
 TEST_F(PhotoLibraryTest, PicturesAreNumberedOnAfterTheLastOneKept) {
-    ASSERT_TRUE(FileManager::writeAtomically(appendPathComponent(picturesDirectory(), "photo-0007.png"), "x"));
-    ASSERT_TRUE(FileManager::writeAtomically(appendPathComponent(picturesDirectory(), "holiday.png"), "x"));
+    ASSERT_TRUE(FileManager::writeAtomically(
+        appendPathComponent(picturesDirectory(), "photo-0007.png"), "x"));
+    ASSERT_TRUE(
+        FileManager::writeAtomically(appendPathComponent(picturesDirectory(), "holiday.png"), "x"));
     PhotoLibrary::saveImage(greenSquare());
     std::vector<std::string> saved = PhotoLibrary::savedPictures();
     ASSERT_EQ(saved.size(), 2u);

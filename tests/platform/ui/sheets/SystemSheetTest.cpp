@@ -86,7 +86,10 @@ TEST_F(SystemSheetTest, EachSheetIsPresentedAnsweredAndLeavesItsOutboxFiles) {
              present(alert);
              return alert;
          },
-         "alert", {}, "YES", "YES"},
+         "alert",
+         {},
+         "YES",
+         "YES"},
         {"share of texts and a picture",
          [&] {
              auto share = std::make_shared<ActivityViewController>(std::vector<ActivityItem>{
@@ -99,8 +102,11 @@ TEST_F(SystemSheetTest, EachSheetIsPresentedAnsweredAndLeavesItsOutboxFiles) {
              return share;
          },
          "share",
-         {{"001-share-1.txt", "Field\n"}, {"001-share-2.png", ""}, {"001-share-3.txt", "1 48.200, -1.500\n"}},
-         "Mail", "Mail 1"},
+         {{"001-share-1.txt", "Field\n"},
+          {"001-share-2.png", ""},
+          {"001-share-3.txt", "1 48.200, -1.500\n"}},
+         "Mail",
+         "Mail 1"},
         {"share of a link and a file",
          [&] {
              auto share = std::make_shared<ActivityViewController>(std::vector<ActivityItem>{
@@ -112,17 +118,22 @@ TEST_F(SystemSheetTest, EachSheetIsPresentedAnsweredAndLeavesItsOutboxFiles) {
          "share",
          {{"001-share-1-url.txt", "https://example.org/app?ls=1&mt=8\n"},
           {"001-share-2-velmorant.kml", kml}},
-         "Cancel", ""},
+         "Cancel",
+         ""},
         {"document hand-off",
          [&]() -> std::shared_ptr<SystemSheet> {
              auto doc = DocumentInteractionController::make(kmlPath);
              doc->name = "TITLE";
              doc->setDelegate(heard);
-             EXPECT_TRUE(doc->presentOptionsMenuFromRect(Rect(0, 100, 390, 54), screen->view(), true));
+             EXPECT_TRUE(
+                 doc->presentOptionsMenuFromRect(Rect(0, 100, 390, 54), screen->view(), true));
              RunLoop::main().advance(0.5);
              return doc->optionsMenu();
          },
-         "document", {{"001-document-velmorant.kml", kml}}, "Save to Files", "document dismissed"},
+         "document",
+         {{"001-document-velmorant.kml", kml}},
+         "Save to Files",
+         "document dismissed"},
         {"mail",
          [&] {
              auto mail = std::make_shared<MailComposeViewController>();
@@ -137,7 +148,8 @@ TEST_F(SystemSheetTest, EachSheetIsPresentedAnsweredAndLeavesItsOutboxFiles) {
          {{"001-mail.eml",
            "To: support@example.org\r\nSubject: FEEDBACK\r\nMIME-Version: 1.0\r\n"
            "Content-Type: text/plain; charset=utf-8\r\n\r\nFEEDBACKNOTE"}},
-         "Send", "mail 2"},
+         "Send",
+         "mail 2"},
         {"colour picker",
          [&] {
              auto picker = std::make_shared<ColorPickerViewController>();
@@ -145,25 +157,33 @@ TEST_F(SystemSheetTest, EachSheetIsPresentedAnsweredAndLeavesItsOutboxFiles) {
              present(picker);
              return picker;
          },
-         "colour", {}, "Done", "colour done"},
+         "colour",
+         {},
+         "Done",
+         "colour done"},
         {"store page",
          [&] {
              auto store = std::make_shared<StoreProductViewController>();
              store->setDelegate(heard);
              store->loadProduct(1234567890, [&, store](bool ok, const auto&) {
-                 if (ok) screen->present(store, true);
+                 if (ok)
+                     screen->present(store, true);
              });
              RunLoop::main().advance(0.5);
              return store;
          },
-         "store", {}, "Done", "store done"},
+         "store",
+         {},
+         "Done",
+         "store done"},
     };
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FreshServices::relaunch();
         ASSERT_TRUE(FileManager::writeAtomically(kmlPath, kml));
-        for (const auto& path : Outbox::entries()) FileManager::removeItem(path);
+        for (const auto& path : Outbox::entries())
+            FileManager::removeItem(path);
         heard->text.clear();
 
         auto sheet = row.show();
@@ -215,7 +235,8 @@ TEST_F(SystemSheetTest, ButtonsFollowTheActionsWithTheCancelOfAnActionSheetLast)
         alert->addAction(AlertAction::make("DELETE", AlertActionStyle::Destructive));
         alert->addAction(AlertAction::make("KEEP", AlertActionStyle::Default));
         std::vector<std::string> titles;
-        for (const auto& b : alert->buttons()) titles.push_back(b.title);
+        for (const auto& b : alert->buttons())
+            titles.push_back(b.title);
         std::vector<std::string> want = style == AlertControllerStyle::Alert
                                             ? std::vector<std::string>{"NO", "DELETE", "KEEP"}
                                             : std::vector<std::string>{"DELETE", "KEEP", "NO"};
@@ -225,8 +246,8 @@ TEST_F(SystemSheetTest, ButtonsFollowTheActionsWithTheCancelOfAnActionSheetLast)
 
 TEST_F(SystemSheetTest, ATapOnAPanelButtonAnswersTheSheet) {
     std::string pressed;
-    auto alert = AlertController::make("TITLE", "RESTARTMEASURECONFIRM",
-                                       AlertControllerStyle::Alert);
+    auto alert =
+        AlertController::make("TITLE", "RESTARTMEASURECONFIRM", AlertControllerStyle::Alert);
     alert->addAction(AlertAction::make("YES", AlertActionStyle::Default,
                                        [&](AlertAction& a) { pressed = a.title(); }));
     alert->addAction(AlertAction::make("NO", AlertActionStyle::Cancel,
@@ -240,13 +261,16 @@ TEST_F(SystemSheetTest, ATapOnAPanelButtonAnswersTheSheet) {
     EXPECT_NEAR(corner.red, 0.6, 0.02);
     std::shared_ptr<Button> no;
     std::function<void(const std::shared_ptr<View>&)> find = [&](const std::shared_ptr<View>& v) {
-        if (auto b = std::dynamic_pointer_cast<Button>(v); b && b->currentTitle() == "NO") no = b;
-        for (const auto& sub : v->subviews()) find(sub);
+        if (auto b = std::dynamic_pointer_cast<Button>(v); b && b->currentTitle() == "NO")
+            no = b;
+        for (const auto& sub : v->subviews())
+            find(sub);
     };
     find(alert->view());
     ASSERT_TRUE(no);
     Point centre = no->convertPointTo(no->bounds().center(), nullptr);
-    EXPECT_GT(shot.colorAt(centre).red, 0.9);
+    Point besideTitle = no->convertPointTo(Point{8, 8}, nullptr);
+    EXPECT_GT(shot.colorAt(besideTitle).red, 0.9);
 
     TouchDriver(window).tap(centre);
     EXPECT_EQ(pressed, "NO");
