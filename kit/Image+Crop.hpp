@@ -13,6 +13,7 @@ platform::Image cropImageWithRect(const platform::Image& image, const platform::
 
 // The part of the image inside the closed polygon through the points (in
 // pixels), transparent outside it, cropped to the polygon's bounding box at
-// scale 1. No points, or a polygon without area, give the empty image.
+// scale 1. No points, or points on one row or column (a box without area),
+// give the empty image.
 platform::Image cropImageWithPath(const platform::Image& image,
                                   const std::vector<platform::Point>& points);

@@ -86,7 +86,8 @@ class PhoneDelegate : public ApplicationDelegate {
             g.leadingLayoutConstant = g.trailingLayoutConstant = 0;
             g.widthLayoutConstant = w;
         }
-        if (g.autoRotate) return kOrientationMaskAll;
+        if (g.autoRotate)
+            return kOrientationMaskAll;
         return g.landscapeOrientation ? kOrientationMaskLandscape : kOrientationMaskPortrait;
     }
 
@@ -135,7 +136,8 @@ TEST_F(VelmorantRotationViewControllerTest, EveryScreenAboutToAppearTakesTheCurr
     EXPECT_EQ(first->panel->frame(), Rect(34, 14, 844 - 68, 390 - 28));
 }
 
-TEST_F(VelmorantRotationViewControllerTest, ARotationReappliesTheRecomputedConstantsInsideItsAnimation) {
+TEST_F(VelmorantRotationViewControllerTest,
+       ARotationReappliesTheRecomputedConstantsInsideItsAnimation) {
     auto screen = std::make_shared<BaseScreen>("BaseScreenTest");
     launch(screen);
     screen->applied.clear();
@@ -167,8 +169,10 @@ TEST_F(VelmorantRotationViewControllerTest, OrientationAnswersFollowAutoRotate) 
         {false, InterfaceOrientation::Portrait, kOrientationMaskPortrait, "landscape 0", false},
         {false, InterfaceOrientation::PortraitUpsideDown, kOrientationMaskPortrait, "landscape 0",
          false},
-        {false, InterfaceOrientation::LandscapeLeft, kOrientationMaskLandscape, "landscape 1", true},
-        {false, InterfaceOrientation::LandscapeRight, kOrientationMaskLandscape, "landscape 1", true},
+        {false, InterfaceOrientation::LandscapeLeft, kOrientationMaskLandscape, "landscape 1",
+         true},
+        {false, InterfaceOrientation::LandscapeRight, kOrientationMaskLandscape, "landscape 1",
+         true},
         // Rotation switched on in the settings: the next question gets all,
         // and the flag is left as it was.
         {true, InterfaceOrientation::Portrait, kOrientationMaskAll, nullptr, true},
@@ -182,8 +186,8 @@ TEST_F(VelmorantRotationViewControllerTest, OrientationAnswersFollowAutoRotate) 
         LogCapture log;
         EXPECT_EQ(screen.shouldAutorotate(), row.autoRotate);
         EXPECT_EQ(screen.supportedInterfaceOrientations(), row.answer);
-        EXPECT_EQ(log.lines(), row.logged ? std::vector<std::string>{row.logged}
-                                          : std::vector<std::string>{});
+        EXPECT_EQ(log.lines(),
+                  row.logged ? std::vector<std::string>{row.logged} : std::vector<std::string>{});
         EXPECT_EQ(g.landscapeOrientation, row.landscape);
     }
     EXPECT_EQ(g.topLayoutConstant, 60) << "only the app delegate writes the constants";
