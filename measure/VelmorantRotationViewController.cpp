@@ -1,20 +1,10 @@
 #include "measure/VelmorantRotationViewController.hpp"
 
+#include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
 #include "platform/foundation/Log.hpp"
-#include "platform/ui/Application.hpp"
 #include "platform/ui/LayoutFile.hpp"
 #include "platform/ui/TransitionCoordinator.hpp"
-
-namespace {
-
-// Whether the interface is in a landscape orientation now (the app's scene's
-// orientation).
-bool isLandscapeInterface() {
-    return platform::isLandscape(platform::Application::shared().interfaceOrientation());
-}
-
-}  // namespace
 
 void VelmorantRotationViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
@@ -34,7 +24,7 @@ VelmorantRotationViewController::supportedInterfaceOrientations() {
     AppGlobals& globals = AppGlobals::shared();
     if (globals.autoRotate)
         return platform::kOrientationMaskAll;
-    globals.landscapeOrientation = isLandscapeInterface();
+    globals.landscapeOrientation = Toolbox::isLandscape();
     platform::log("landscape %d", globals.landscapeOrientation ? 1 : 0);
     return globals.landscapeOrientation ? platform::kOrientationMaskLandscape
                                         : platform::kOrientationMaskPortrait;
