@@ -85,4 +85,25 @@ class VECoreManager {
     static std::string stringFromCoordinate(const platform::Coordinate& coordinate);
 
     // ---- Shape pictures and the cache folder (VECoreManager+Pictures.cpp) ----
+
+    // The thumbnail of a shape drawn from its points' screenCoordinate, in
+    // the type's default colour, centred on a canvas 1.2 times as large; a
+    // circle is a disc on a square canvas. Moves the points' screenCoordinate
+    // so that their box starts at (0, 0). No picture (and no point moved) for
+    // fewer than 2 points, a box without width or height, or a position that
+    // is not finite. A box wider or higher than 4096 is drawn scaled down.
+    static std::shared_ptr<const platform::Image> getShapeScreenshot(MeasurementObj& m);
+    // Writes picture data to "screenshot.png" in the documents folder, in
+    // place of the earlier one; its path, or nothing when the write failed.
+    static std::optional<std::string> filePath(const std::vector<uint8_t>& data);
+    // Bytes of all files below a folder, at any depth; 0 for a missing one.
+    static uint64_t sizeOfFolder(const std::string& path);
+    // Removes the item at the path with everything in it; an empty path does
+    // nothing; failures are ignored.
+    static void removeFolder(const std::string& path);
+    // The user's caches folder, looked up once and kept. The platform's
+    // services reset forgets it, so each test and each fresh simulated device
+    // looks it up again in its own app home.
+    static std::string getCacheFolder();
+    static void resetCacheFolder();
 };
