@@ -39,6 +39,9 @@ public:
     std::string value;
     std::string name;
     std::string describe;
+    // The plan row whose point rows hold this point since its last save or
+    // read-back; 0 while it has no row. With mId it finds the point's own row.
+    int64_t lid = 0;
 };
 
 using MarkerList = std::vector<std::shared_ptr<MarkerObj>>;

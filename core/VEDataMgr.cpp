@@ -1,0 +1,753 @@
+#include "core/VEDataMgr.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cassert>
+#include <functional>
+#include <utility>
+
+#include "Toolbox/Toolbox.hpp"
+#include "core/AppGlobals.hpp"
+#include "core/VECoreManager.hpp"
+#include "core/VEGeoLimited.hpp"
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/DateFormatter.hpp"
+#include "platform/foundation/FileManager.hpp"
+#include "platform/foundation/Format.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/Paths.hpp"
+#include "platform/foundation/Resources.hpp"
+#include "platform/foundation/SerialQueue.hpp"
+#include "platform/graphics/Image.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
+
+namespace {
+
+// ---- Platform services ----
+
+std::string documentsFile(const std::string& name) {
+    return platform::appendPathComponent(platform::documentsDirectory(), name);
+}
+
+// The screen's size in points, for the launch log line only. The screen
+// service is not there yet; until it is, the line says 0 by 0.
+platform::Size screenSize() {
+    return {};
+}
+
+std::string currentTimestamp() {
+    const auto& formatter = AppGlobals::shared().timestampFormatter;
+    assert(formatter && "launch makes the timestamp formatter");
+    return formatter ? formatter->stringFromDate(platform::Date::now()) : std::string();
+}
+
+// Read-back points are displayed in the local datum inside China, whatever
+// engine draws them.
+platform::Coordinate displayCoordinate(const platform::Coordinate& wgs84) {
+    platform::Coordinate shifted;
+    VEGeoLimited::sharedInstance().transfromGuobiaoToMars(wgs84.latitude, wgs84.longitude,
+                                                          shifted.latitude, shifted.longitude);
+    return shifted;
+}
+
+std::string defaultStrokeColor(int64_t shapeType) {
+    return VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(shapeType));
+}
+
+// ---- The file format ----
+
+constexpr const char* kCreatePlan =
+    "CREATE TABLE IF NOT EXISTS plan (id integer primary key, thumb text, name text, describe "
+    "text, timestamp text, l1 text, l2 text, l3 text, l4 text, l5 text, l6 text, l7 text, l8 "
+    "text, l9 text, l10 text, l11 text, l12 text, l13 text, l14 text, l15 text);";
+constexpr const char* kCreatePoint =
+    "CREATE TABLE IF NOT EXISTS point (id integer primary key, lid int, name text, describe text, "
+    "photo text, lng double, lat double, type int, isend text, mark text, fillcolor text, "
+    "strokecolor text, customize text, customized text, d1 text, d2 text, d3 text, d4 text, d5 "
+    "text, d6 text, d7 text, d8 text, d9 text, d10 text, d11 text, d12 text, d13 text, d14 text, "
+    "d15 text);";
+
+constexpr const char* kSelectPage = "select * from plan order by id desc limit 50 offset ?";
+// A new measurement keeps the name, description and phone it was given
+// before its first save.
+constexpr const char* kInsertPlan =
+    "insert into plan (name, timestamp, l1, l2, describe, l3) VALUES (?, ?, ?, ?, ?, ?)";
+constexpr const char* kUpdatePlan =
+    "update plan set name = ?, l1 = ?, l2 = ?, describe = ?, l3 = ? where id = ?";
+constexpr const char* kDeletePoints = "delete from point where lid = ?";
+constexpr const char* kDeletePlan = "delete from plan where id = ?";
+// Unknown altitudes leave d1 NULL.
+constexpr const char* kInsertPoint =
+    "insert into point (lid, lng, lat, name, describe, photo, type, isend, mark, customize, "
+    "customized, d3, d4) VALUES (?, ?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* kInsertPointWithAltitude =
+    "insert into point (lid, lng, lat, name, describe, photo, type, isend, mark, customize, "
+    "customized, d1, d3, d4) VALUES (?, ?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* kSelectPoints = "select * from point where lid = ? order by id";
+// Single-point writes name the owning plan row too, so a stale or foreign
+// point id can never reach a row of another measurement.
+constexpr const char* kUpdateScreenPosition =
+    "update point set d3 = ?, d4 = ? where id = ? and lid = ?";
+constexpr const char* kUpdateMarker =
+    "update point set name = ?, lat = ?, lng = ?, d1 = ? where id = ? and lid = ?";
+constexpr const char* kDeleteMarker = "delete from point where id = ? and lid = ?";
+constexpr const char* kUpdateAltitude = "update point set d1 = ? where id = ? and lid = ?";
+
+constexpr int64_t kPageSize = 50;
+
+// ---- A thin layer over the SQLite C API ----
+
+class Statement;
+
+// One connection, closed when it goes. Only initDatabase may create the file:
+// a later open of a missing file fails instead of leaving an empty database.
+class Connection {
+  public:
+    enum class Create { No, Yes };
+
+    Connection(const std::string& path, Create create) {
+        if (path.empty()) {
+            // SQLite would open a private temporary database for an empty name.
+            platform::log("VEDataMgr: no database path");
+            return;
+        }
+        int flags = SQLITE_OPEN_READWRITE | (create == Create::Yes ? SQLITE_OPEN_CREATE : 0);
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            platform::log("VEDataMgr: cannot open %@: %@", path,
+                          db_ ? sqlite3_errmsg(db_) : "out of memory");
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+    }
+    ~Connection() { sqlite3_close(db_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3* handle() const { return db_; }
+
+    bool exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            return true;
+        }
+        fail(sql);
+        return false;
+    }
+    int64_t lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+    int changes() const { return sqlite3_changes(db_); }
+
+    void fail(const char* sql) const {
+        platform::log("VEDataMgr: \"%@\" failed: %@", sql, sqlite3_errmsg(db_));
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+  public:
+    Statement(Connection& db, const char* sql) : db_(db), sql_(sql) {
+        if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            db_.fail(sql_);
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool isValid() const { return stmt_ != nullptr; }
+
+    // Bindings count from 1, as in SQL. A failed bind surfaces at step().
+    Statement& bind(int index, int64_t value) {
+        sqlite3_bind_int64(stmt_, index, value);
+        return *this;
+    }
+    Statement& bind(int index, double value) {
+        sqlite3_bind_double(stmt_, index, value);
+        return *this;
+    }
+    Statement& bind(int index, const std::string& value) {
+        sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+
+    // One step: SQLITE_ROW or SQLITE_DONE, anything else is logged.
+    int step() {
+        if (!stmt_) {
+            return SQLITE_MISUSE;
+        }
+        int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            db_.fail(sql_);
+        }
+        return rc;
+    }
+    // Runs a statement that answers no rows, then makes it ready for the
+    // next bindings.
+    bool run() {
+        bool done = step() == SQLITE_DONE;
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        return done;
+    }
+
+    int column(const char* name) const {
+        int count = sqlite3_column_count(stmt_);
+        for (int i = 0; i < count; ++i) {
+            if (sqlite3_stricmp(sqlite3_column_name(stmt_, i), name) == 0) {
+                return i;
+            }
+        }
+        assert(!"column of the table");
+        return -1;
+    }
+    bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    int64_t int64(int col) const { return sqlite3_column_int64(stmt_, col); }
+    double real(int col) const { return sqlite3_column_double(stmt_, col); }
+    std::string text(int col) const {
+        const auto* bytes = sqlite3_column_text(stmt_, col);
+        if (!bytes) {
+            return std::string();
+        }
+        return std::string(reinterpret_cast<const char*>(bytes),
+                           static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+    }
+
+  private:
+    Connection& db_;
+    const char* sql_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Rolls back unless committed.
+class Transaction {
+  public:
+    explicit Transaction(Connection& db) : db_(db) {
+        // IMMEDIATE takes the write lock at once, so a transaction never
+        // fails half-way for want of it.
+        begun_ = db_.exec("BEGIN IMMEDIATE");
+    }
+    ~Transaction() {
+        if (begun_ && !committed_) {
+            sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool isBegun() const { return begun_; }
+    bool commit() {
+        committed_ = begun_ && db_.exec("COMMIT");
+        return committed_;
+    }
+
+  private:
+    Connection& db_;
+    bool begun_ = false;
+    bool committed_ = false;
+};
+
+Connection openDatabase() {
+    return Connection(AppGlobals::shared().databasePath, Connection::Create::No);
+}
+
+MeasureList& savedList() {
+    auto& globals = AppGlobals::shared();
+    // Launch makes the list; a store used before that gets the same empty one.
+    if (!globals.savedMeasures) {
+        globals.savedMeasures = std::make_shared<MeasureList>();
+    }
+    return *globals.savedMeasures;
+}
+
+std::string thumbnailPath(int64_t newMeasureId) {
+    return documentsFile(platform::format("%ld.png", newMeasureId));
+}
+
+// ---- The names and colours column ----
+
+// U+2060 WORD JOINER: invisible where a plain reader shows it, and never
+// typed as part of a name.
+constexpr std::string_view kJoiner = "\xE2\x81\xA0";
+constexpr std::string_view kSeparator = "###";
+
+size_t joinerRunAt(const std::string& s, size_t pos) {
+    size_t n = 0;
+    while (s.compare(pos + n * kJoiner.size(), kJoiner.size(), kJoiner) == 0) {
+        ++n;
+    }
+    return n;
+}
+
+bool needsEscape(const std::string& text, bool isLast) {
+    return text.find(kSeparator) != std::string::npos ||
+           text.find(std::string("#") + std::string(kJoiner)) != std::string::npos ||
+           (!isLast && !text.empty() && text.back() == '#');
+}
+
+// After each "#" whose joiner run (maybe empty) is followed by "#" or the end,
+// one joiner more; so the text holds no "##" and does not end in "#".
+std::string escapeText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        out += text[i];
+        if (text[i] != '#') {
+            ++i;
+            continue;
+        }
+        size_t run = joinerRunAt(text, i + 1);
+        size_t after = i + 1 + run * kJoiner.size();
+        bool guarded = after == text.size() || text[after] == '#';
+        for (size_t k = 0; k < run + (guarded ? 1 : 0); ++k) {
+            out += kJoiner;
+        }
+        i = after;
+    }
+    return out;
+}
+
+// The inverse: one joiner less in each non-empty run between a "#" and a "#"
+// or the end. A text written without escaping has no "#" and joiner pair, so
+// it comes back as it is.
+std::string unescapeText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        out += text[i];
+        if (text[i] != '#') {
+            ++i;
+            continue;
+        }
+        size_t run = joinerRunAt(text, i + 1);
+        size_t after = i + 1 + run * kJoiner.size();
+        bool guarded = run > 0 && (after == text.size() || text[after] == '#');
+        for (size_t k = 0; k < run - (guarded ? 1 : 0); ++k) {
+            out += kJoiner;
+        }
+        i = after;
+    }
+    return out;
+}
+
+// ---- Rows ----
+
+// The row values of a point, in the order of the insert statements.
+void bindPointRow(Statement& insert, int64_t lid, const MarkerObj& p) {
+    insert.bind(1, lid)
+        .bind(2, p.realCoordinate.longitude)
+        .bind(3, p.realCoordinate.latitude)
+        .bind(4, p.name)
+        .bind(5, p.shapeType)
+        .bind(6, p.isend)
+        .bind(7, p.mark)
+        .bind(8, p.customize)
+        .bind(9, static_cast<int64_t>(p.custmoized ? 1 : 0));
+    int next = 10;
+    if (p.alt != AltitudeUnknown) {
+        insert.bind(next++, p.alt);
+    }
+    insert.bind(next, p.screenCoordinate.x).bind(next + 1, p.screenCoordinate.y);
+}
+
+std::shared_ptr<MarkerObj> readPointRow(const Statement& row, int64_t lid) {
+    auto p = std::make_shared<MarkerObj>();
+    p->mId = row.int64(row.column("id"));
+    p->lid = lid;
+    p->realCoordinate =
+        platform::makeCoordinate(row.real(row.column("lat")), row.real(row.column("lng")));
+    p->setCoordinate(displayCoordinate(p->realCoordinate));
+    p->shapeType = row.int64(row.column("type"));
+    p->isend = row.int64(row.column("isend"));
+    p->name = row.text(row.column("name"));
+    int d1 = row.column("d1");
+    p->alt = row.isNull(d1) ? AltitudeUnknown : row.real(d1);
+    p->photo = row.text(row.column("photo"));
+    p->mark = row.int64(row.column("mark"));
+    p->screenCoordinate = {row.real(row.column("d3")), row.real(row.column("d4"))};
+    p->customize = row.text(row.column("customize"));
+    p->custmoized = row.int64(row.column("customized")) != 0;
+    return p;
+}
+
+// Cuts the points into shapes after each end point, names and colours them
+// from the measurement's joined texts and drops shapes left without points.
+void rebuildShapes(NewMeasureObj& measure, const MarkerList& points) {
+    measure.shapesArray.clear();
+    const auto names = VEDataMgr::splitShapeTexts(measure.names);
+    const auto colors = VEDataMgr::splitShapeTexts(measure.colors);
+
+    auto startShape = [&] {
+        auto shape = std::make_shared<MeasurementObj>();
+        size_t at = measure.shapesArray.size();
+        shape->shapeId = static_cast<int64_t>(at);
+        if (at < names.size()) {
+            shape->name = names[at];
+        }
+        if (at < colors.size()) {
+            shape->strokeColor = colors[at];
+        }
+        measure.shapesArray.push_back(shape);
+    };
+
+    for (const auto& p : points) {
+        if (measure.shapesArray.empty()) {
+            startShape();
+        }
+        auto& shape = *measure.shapesArray.back();
+        if (shape.pointsArray->empty()) {
+            shape.shapeType = p->shapeType;
+            // The default colour is the one of the type the shape takes from
+            // its first point.
+            if (measure.shapesArray.size() > colors.size()) {
+                shape.strokeColor = defaultStrokeColor(shape.shapeType);
+            }
+        }
+        p->shapeId = shape.shapeId;
+        p->index = static_cast<int64_t>(shape.pointsArray->size()) + 1;
+        shape.pointsArray->push_back(p);
+        if (p->isend == 1) {
+            startShape();
+        }
+    }
+    auto& shapes = measure.shapesArray;
+    shapes.erase(std::remove_if(shapes.begin(), shapes.end(),
+                                [](const auto& s) { return s->pointsArray->empty(); }),
+                 shapes.end());
+}
+
+// The list thumbnail is the picture of the first shape that has one; a
+// measurement without any loses its old file.
+void replaceThumbnail(const NewMeasureObj& measure) {
+    const std::string path = thumbnailPath(measure.newMeasureId);
+    if (platform::FileManager::removeItem(path)) {
+        platform::log("File removed %ld", 1L);
+    }
+    for (const auto& shape : measure.shapesArray) {
+        if (shape->shapeImg && !shape->shapeImg->isEmpty()) {
+            const std::vector<uint8_t> png = shape->shapeImg->pngData();
+            if (png.empty() || !platform::FileManager::writeAtomically(path, png)) {
+                platform::log("VEDataMgr: cannot write the thumbnail %@", path);
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// ---- Operations ----
+
+bool VEDataMgr::initDatabase() {
+    auto& globals = AppGlobals::shared();
+    globals.databasePath = documentsFile("velmorant.db");
+    platform::Size screen = screenSize();
+    platform::log("dbPath %@ w %f h %f", globals.databasePath, screen.width, screen.height);
+
+    Connection db(globals.databasePath, Connection::Create::Yes);
+    return db.isOpen() && db.exec(kCreatePlan) && db.exec(kCreatePoint);
+}
+
+void VEDataMgr::loadingNewMeasures() {
+    loadNewMeasures(0);
+}
+
+void VEDataMgr::loadNewMeasures(int64_t offset) {
+    Connection db = openDatabase();
+    if (!db.isOpen()) {
+        return;
+    }
+    Statement select(db, kSelectPage);
+    if (!select.isValid()) {
+        return;
+    }
+    select.bind(1, offset);
+    MeasureList page;
+    page.reserve(kPageSize);
+    while (select.step() == SQLITE_ROW) {
+        auto m = std::make_shared<NewMeasureObj>();
+        m->newMeasureId = select.int64(select.column("id"));
+        m->timestamp = select.text(select.column("timestamp"));
+        std::string name = select.text(select.column("name"));
+        m->name = name.empty() ? platform::localizedString("UNNAMED") : name;
+        m->describe = select.text(select.column("describe"));
+        m->names = select.text(select.column("l1"));
+        m->colors = select.text(select.column("l2"));
+        m->phone = select.text(select.column("l3"));
+        page.push_back(std::move(m));
+    }
+    auto& list = savedList();
+    list.insert(list.end(), page.begin(), page.end());
+}
+
+bool VEDataMgr::saveNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) {
+    assert(measure);
+    NewMeasureObj& m = *measure;
+
+    std::vector<std::string> names;
+    std::vector<std::string> colors;
+    for (const auto& shape : m.shapesArray) {
+        names.push_back(shape->name.empty() ? platform::localizedString("UNNAMED") : shape->name);
+        colors.push_back(shape->strokeColor);
+    }
+    m.names = joinShapeTexts(names);
+    m.colors = joinShapeTexts(colors);
+    for (const auto& shape : m.shapesArray) {
+        const auto& points = *shape->pointsArray;
+        for (size_t i = 0; i < points.size(); ++i) {
+            points[i]->isend = i + 1 == points.size() ? 1 : 0;
+        }
+    }
+
+    Connection db = openDatabase();
+    if (!db.isOpen()) {
+        return false;
+    }
+    auto& list = savedList();
+    const bool isNew = std::find(list.begin(), list.end(), measure) == list.end();
+
+    // The plan row, the removal of the old points and every insert commit
+    // together or not at all; ids reach the model only after the commit.
+    Transaction transaction(db);
+    if (!transaction.isBegun()) {
+        return false;
+    }
+    int64_t lid = m.newMeasureId;
+    std::string timestamp;
+    if (isNew) {
+        timestamp = currentTimestamp();
+        Statement insert(db, kInsertPlan);
+        insert.bind(1, m.name).bind(2, timestamp).bind(3, m.names).bind(4, m.colors);
+        insert.bind(5, m.describe).bind(6, m.phone);
+        if (!insert.run()) {
+            return false;
+        }
+        lid = db.lastInsertRowId();
+    } else {
+        Statement removePoints(db, kDeletePoints);
+        if (!removePoints.bind(1, lid).run()) {
+            return false;
+        }
+        Statement update(db, kUpdatePlan);
+        update.bind(1, m.name).bind(2, m.names).bind(3, m.colors).bind(4, m.describe);
+        update.bind(5, m.phone).bind(6, lid);
+        if (!update.run()) {
+            return false;
+        }
+        if (db.changes() != 1) {
+            platform::log("VEDataMgr: measurement %ld has no plan row", lid);
+            return false;
+        }
+    }
+
+    Statement insertPoint(db, kInsertPoint);
+    Statement insertPointWithAltitude(db, kInsertPointWithAltitude);
+    std::vector<int64_t> rowIds;
+    for (const auto& shape : m.shapesArray) {
+        for (const auto& p : *shape->pointsArray) {
+            Statement& insert = p->alt == AltitudeUnknown ? insertPoint : insertPointWithAltitude;
+            bindPointRow(insert, lid, *p);
+            if (!insert.run()) {
+                return false;
+            }
+            rowIds.push_back(db.lastInsertRowId());
+        }
+    }
+    if (!transaction.commit()) {
+        return false;
+    }
+
+    if (isNew) {
+        m.timestamp = timestamp;
+        m.newMeasureId = lid;
+        list.insert(list.begin(), measure);
+    }
+    size_t next = 0;
+    for (const auto& shape : m.shapesArray) {
+        for (const auto& p : *shape->pointsArray) {
+            p->mId = rowIds[next++];
+            p->lid = lid;
+        }
+    }
+    replaceThumbnail(m);
+    platform::ProgressDisplay::shared().showText(platform::localizedString("SAVED"));
+    return true;
+}
+
+bool VEDataMgr::deleteNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) {
+    assert(measure);
+    Connection db = openDatabase();
+    if (!db.isOpen()) {
+        return false;
+    }
+    {
+        Transaction transaction(db);
+        if (!transaction.isBegun()) {
+            return false;
+        }
+        Statement plan(db, kDeletePlan);
+        Statement points(db, kDeletePoints);
+        if (!plan.bind(1, measure->newMeasureId).run() ||
+            !points.bind(1, measure->newMeasureId).run() || !transaction.commit()) {
+            return false;
+        }
+    }
+    platform::FileManager::removeItem(thumbnailPath(measure->newMeasureId));
+    auto& list = savedList();
+    list.erase(std::remove(list.begin(), list.end(), measure), list.end());
+    return true;
+}
+
+bool VEDataMgr::updateMeasurement(const MeasurementObj& shape) {
+    Connection db = openDatabase();
+    if (!db.isOpen()) {
+        return false;
+    }
+    Transaction transaction(db);
+    if (!transaction.isBegun()) {
+        return false;
+    }
+    Statement update(db, kUpdateScreenPosition);
+    for (const auto& p : *shape.pointsArray) {
+        if (p->lid == 0) {
+            continue;
+        }
+        update.bind(1, p->screenCoordinate.x).bind(2, p->screenCoordinate.y);
+        if (!update.bind(3, p->mId).bind(4, p->lid).run()) {
+            return false;
+        }
+    }
+    return transaction.commit();
+}
+
+bool VEDataMgr::updateMarker(const MarkerObj& marker) {
+    if (marker.lid == 0) {
+        return false;
+    }
+    Connection db = openDatabase();
+    if (!db.isOpen()) {
+        return false;
+    }
+    Statement update(db, kUpdateMarker);
+    // An unknown altitude is written as its marker value, as the save would
+    // not: a reader takes 1e8 as unknown either way.
+    update.bind(1, marker.name)
+        .bind(2, marker.realCoordinate.latitude)
+        .bind(3, marker.realCoordinate.longitude)
+        .bind(4, marker.alt)
+        .bind(5, marker.mId)
+        .bind(6, marker.lid);
+    if (!update.run() || db.changes() != 1) {
+        return false;
+    }
+    platform::ProgressDisplay::shared().showText(platform::localizedString("SAVED"));
+    return true;
+}
+
+std::optional<MarkerListRef> VEDataMgr::loadNewMeasureShapes(
+    const std::shared_ptr<NewMeasureObj>& measure) {
+    assert(measure);
+    Connection db = openDatabase();
+    if (!db.isOpen()) {
+        return std::nullopt;
+    }
+    Statement select(db, kSelectPoints);
+    if (!select.isValid()) {
+        return std::nullopt;
+    }
+    select.bind(1, measure->newMeasureId);
+    auto points = std::make_shared<MarkerList>();
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW) {
+        points->push_back(readPointRow(select, measure->newMeasureId));
+    }
+    if (rc != SQLITE_DONE) {
+        return std::nullopt;
+    }
+    rebuildShapes(*measure, *points);
+    return points;
+}
+
+bool VEDataMgr::deleteMarker(const MarkerObj& marker) {
+    if (marker.lid == 0) {
+        return false;
+    }
+    Connection db = openDatabase();
+    if (!db.isOpen()) {
+        return false;
+    }
+    Statement remove(db, kDeleteMarker);
+    return remove.bind(1, marker.mId).bind(2, marker.lid).run() && db.changes() == 1;
+}
+
+bool VEDataMgr::updatePointsAltitudes(const MeasurementObj& shape) {
+    // The values are taken on the caller's thread; the queue only writes.
+    struct Row {
+        std::string altitude;
+        int64_t id;
+        int64_t lid;
+    };
+    std::vector<Row> rows;
+    for (const auto& p : *shape.pointsArray) {
+        if (p->lid != 0) {
+            rows.push_back({platform::format("%.5f", p->alt), p->mId, p->lid});
+        }
+    }
+    const std::string path = AppGlobals::shared().databasePath;
+    bool committed = false;
+    // A queue of its own for this one transaction, as the shape detail opens
+    // it; the caller waits for the commit.
+    platform::SerialQueue databaseQueue;
+    databaseQueue.sync([&] {
+        Connection db(path, Connection::Create::No);
+        if (!db.isOpen()) {
+            return;
+        }
+        Transaction transaction(db);
+        if (!transaction.isBegun()) {
+            return;
+        }
+        Statement update(db, kUpdateAltitude);
+        for (const auto& row : rows) {
+            if (!update.bind(1, row.altitude).bind(2, row.id).bind(3, row.lid).run()) {
+                return;
+            }
+        }
+        committed = transaction.commit();
+    });
+    return committed;
+}
+
+// ---- The names and colours column ----
+
+std::string VEDataMgr::joinShapeTexts(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            joined += kSeparator;
+        }
+        const bool isLast = i + 1 == texts.size();
+        joined += needsEscape(texts[i], isLast) ? escapeText(texts[i]) : texts[i];
+    }
+    return joined;
+}
+
+std::vector<std::string> VEDataMgr::splitShapeTexts(const std::string& joined) {
+    // An empty column holds no texts: the shapes keep their defaults.
+    std::vector<std::string> texts;
+    if (joined.empty()) {
+        return texts;
+    }
+    size_t start = 0;
+    while (true) {
+        size_t at = joined.find(kSeparator, start);
+        texts.push_back(unescapeText(joined.substr(start, at - start)));
+        if (at == std::string::npos) {
+            break;
+        }
+        start = at + kSeparator.size();
+    }
+    return texts;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The store of measurements: the SQLite file "velmorant.db" in the Documents
+// folder, one `plan` row per measurement and one `point` row per point, and
+// one list thumbnail per measurement ("<id>.png" beside it). Every operation
+// opens its own connection and closes it before returning. All SQL of the app
+// lives here, so the file format is written and read in one place.
+//
+// Failures: every write answers whether it reached the file ([[nodiscard]]
+// bool); a failed write changes nothing in the file, shows nothing and leaves
+// the in-memory list of saved measurements as it was. Reads answer what they
+// read and log what they could not.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/MarkerObj.hpp"
+#include "core/MeasurementObj.hpp"
+#include "core/NewMeasureObj.hpp"
+
+class VEDataMgr {
+  public:
+    // Sets `databasePath` and creates the file and the two tables when they
+    // are missing. The only operation that may create the file: every other
+    // one fails on a missing file instead of making an empty one.
+    [[nodiscard]] static bool initDatabase();
+
+    // Appends the next page of up to 50 saved measurements, newest first, to
+    // `savedMeasures` (shapes and points are not read). Nothing is appended
+    // when the file cannot be read.
+    static void loadNewMeasures(int64_t offset);
+    static void loadingNewMeasures();
+
+    // Saves the measurement with all its shapes and points in one
+    // transaction: a new one (not in `savedMeasures`) gets a plan row, its id
+    // and the first place in the list; a known one gets its plan row updated
+    // and its point rows replaced. On success every point's `mId` is its new
+    // row id, the list thumbnail is rewritten and "SAVED" is shown. On
+    // failure nothing of it reaches the file and nothing is shown; only
+    // `names`, `colors` and the points' `isend` are set either way.
+    [[nodiscard]] static bool saveNewMeasure(const std::shared_ptr<NewMeasureObj>& measure);
+
+    // Deletes the plan row and the point rows in one transaction; only then
+    // the thumbnail file and the list entry go.
+    [[nodiscard]] static bool deleteNewMeasure(const std::shared_ptr<NewMeasureObj>& measure);
+
+    // Single-point writes address the point's own row: the one the last save
+    // or read-back gave it, within its own measurement. A point without a row
+    // (placed since) writes nothing.
+
+    // Stores each point's screen position; true when every point that has a
+    // row was written (points without one are skipped).
+    [[nodiscard]] static bool updateMeasurement(const MeasurementObj& shape);
+    // Stores one point's name, WGS-84 position and altitude and shows
+    // "SAVED"; false (and nothing shown) when the point has no row or the
+    // write failed.
+    [[nodiscard]] static bool updateMarker(const MarkerObj& marker);
+
+    // Reads a saved measurement's points in row order and rebuilds its
+    // shapes from them: cut after each point whose `isend` is 1, named and
+    // coloured from `names` and `colors`, empty shapes dropped. Answers all
+    // points in row order (empty when the measurement has none), or nothing
+    // when the file cannot be read, in which case the shapes are left alone.
+    // The shapes' pictures are not made here.
+    static std::optional<MarkerListRef> loadNewMeasureShapes(
+        const std::shared_ptr<NewMeasureObj>& measure);
+
+    // Deletes one point's row; false when the point has no row or the delete
+    // failed.
+    [[nodiscard]] static bool deleteMarker(const MarkerObj& marker);
+
+    // Writes the altitude of every point of the shape in one transaction on
+    // the database queue; the caller waits. True when it committed (points
+    // without a row are skipped).
+    [[nodiscard]] static bool updatePointsAltitudes(const MeasurementObj& shape);
+
+    // The `names` / `colors` column format: the texts joined by "###". A text
+    // that would not split back whole (one holding "###", or ending in "#"
+    // before another text) is written with a word joiner (U+2060) after each
+    // "#" that a "#" or the end follows, and one more in each such run that
+    // already has them; every other text is written as it is, so the column
+    // stays readable by a plain split for them.
+    static std::string joinShapeTexts(const std::vector<std::string>& texts);
+    static std::vector<std::string> splitShapeTexts(const std::string& joined);
+};

@@ -1,0 +1,890 @@
+#include "core/VEDataMgr.hpp"
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Toolbox/Toolbox.hpp"
+#include "core/AppGlobals.hpp"
+#include "core/VECoreManager.hpp"
+#include "platform/foundation/DateFormatter.hpp"
+#include "platform/foundation/Format.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/Resources.hpp"
+#include "platform/graphics/Canvas.hpp"
+#include "platform/graphics/Image.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
+#include "tests/support/FreshServices.hpp"
+
+namespace fs = std::filesystem;
+using platform::ProgressDisplay;
+
+namespace {
+
+using Cell = std::optional<std::string>;  // nullopt for NULL
+using Rows = std::vector<std::vector<Cell>>;
+
+// Reads the file with a connection of its own, as another program would.
+Rows query(const std::string& sql) {
+    Rows rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(AppGlobals::shared().databasePath.c_str(), &db, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        std::vector<Cell> row;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            const auto* text = sqlite3_column_text(stmt, i);
+            row.push_back(text ? Cell(reinterpret_cast<const char*>(text)) : std::nullopt);
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+std::string one(const std::string& sql) {
+    Rows rows = query(sql);
+    return rows.empty() || rows[0].empty() || !rows[0][0] ? "<none>" : *rows[0][0];
+}
+
+void exec(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(AppGlobals::shared().databasePath.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+std::shared_ptr<MarkerObj> makePoint(double lat, double lng, double alt = AltitudeUnknown,
+                                     const std::string& name = "") {
+    auto p = std::make_shared<MarkerObj>();
+    p->realCoordinate = {lat, lng};
+    p->setCoordinate({lat, lng});
+    p->alt = alt;
+    p->name = name;
+    return p;
+}
+
+std::shared_ptr<MeasurementObj> makeShape(int64_t type, const std::string& name,
+                                          const std::string& color, int pointCount,
+                                          double lat0 = 48.0) {
+    auto s = std::make_shared<MeasurementObj>();
+    s->shapeType = type;
+    s->name = name;
+    s->strokeColor = color;
+    for (int i = 0; i < pointCount; ++i) {
+        auto p = makePoint(lat0 + i * 1e-3, 11.0 + i * 2e-3);
+        p->shapeType = type;
+        s->pointsArray->push_back(p);
+    }
+    return s;
+}
+
+std::shared_ptr<NewMeasureObj> makeMeasure(std::vector<std::shared_ptr<MeasurementObj>> shapes) {
+    auto m = std::make_shared<NewMeasureObj>();
+    m->shapesArray = std::move(shapes);
+    return m;
+}
+
+MeasureList& saved() {
+    return *AppGlobals::shared().savedMeasures;
+}
+
+class VEDataMgrTest : public testsupport::FreshServices {
+  protected:
+    void SetUp() override {
+        FreshServices::SetUp();
+        // What launch sets up before the store is used.
+        auto& globals = AppGlobals::shared();
+        globals.savedMeasures = std::make_shared<MeasureList>();
+        globals.timestampFormatter = std::make_shared<platform::DateFormatter>("MM/dd/yyyy hh:mm");
+        ASSERT_TRUE(VEDataMgr::initDatabase());
+    }
+
+    std::string documents(const std::string& name) const { return home() + "/Documents/" + name; }
+};
+
+const std::string kUnnamed = platform::localizedString("UNNAMED");
+const std::string kSaved = platform::localizedString("SAVED");
+
+// ---- Format ----
+
+TEST_F(VEDataMgrTest, TablesAreThoseAnotherReaderExpects) {
+    EXPECT_EQ(AppGlobals::shared().databasePath, documents("velmorant.db"));
+    auto columns = [](const std::string& table) {
+        std::string names;
+        for (const auto& row :
+             query("select name, lower(type) from pragma_table_info('" + table + "')")) {
+            names += *row[0] + ":" + *row[1] + " ";
+        }
+        return names;
+    };
+    EXPECT_EQ(columns("plan"),
+              "id:integer thumb:text name:text describe:text timestamp:text l1:text l2:text "
+              "l3:text l4:text l5:text l6:text l7:text l8:text l9:text l10:text l11:text "
+              "l12:text l13:text l14:text l15:text ");
+    EXPECT_EQ(columns("point"),
+              "id:integer lid:int name:text describe:text photo:text lng:double lat:double "
+              "type:int isend:text mark:text fillcolor:text strokecolor:text customize:text "
+              "customized:text d1:text d2:text d3:text d4:text d5:text d6:text d7:text d8:text "
+              "d9:text d10:text d11:text d12:text d13:text d14:text d15:text ");
+    // A second launch keeps what is there.
+    exec("insert into plan (name) values ('kept')");
+    ASSERT_TRUE(VEDataMgr::initDatabase());
+    EXPECT_EQ(one("select name from plan"), "kept");
+}
+
+TEST_F(VEDataMgrTest, SaveWritesEveryColumnOfPlanAndPoint) {
+    auto polygon = makeShape(ShapeTypePolygon, "A", "#FF0000", 2);
+    auto& p = *(*polygon->pointsArray)[0];
+    p.name = "gate";
+    p.mark = 1;
+    p.customize = "note";
+    p.custmoized = true;
+    p.alt = 512.25;
+    p.screenCoordinate = {12.5, 30.75};
+    auto m = makeMeasure({polygon, makeShape(ShapeTypeLine, "", "", 1)});
+    m->name = "Field";
+    m->describe = "north";
+    m->phone = "+49 89 1234";
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+
+    Rows plan = query("select id, thumb, name, describe, timestamp, l1, l2, l3, l4 from plan");
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(*plan[0][0], std::to_string(m->newMeasureId));
+    EXPECT_FALSE(plan[0][1]);
+    EXPECT_EQ(*plan[0][2], "Field");
+    EXPECT_EQ(*plan[0][3], "north");
+    EXPECT_EQ(*plan[0][4], "03/15/2024 09:30");  // the virtual clock's start, 12-hour hour
+    EXPECT_EQ(m->timestamp, "03/15/2024 09:30");
+    EXPECT_EQ(*plan[0][5], "A###" + kUnnamed);  // an empty shape name is stored as "UNNAMED"
+    EXPECT_EQ(*plan[0][6], "#FF0000###");       // an empty colour stays empty
+    EXPECT_EQ(*plan[0][7], "+49 89 1234");
+    EXPECT_FALSE(plan[0][8]);
+
+    Rows points = query(
+        "select lid, name, describe, photo, lng, lat, type, isend, mark, fillcolor, customize, "
+        "customized, d1, d2, d3, d4, typeof(isend) from point order by id");
+    ASSERT_EQ(points.size(), 3u);
+    const std::vector<Cell> first = {std::to_string(m->newMeasureId),
+                                     "gate",
+                                     "",
+                                     "",
+                                     "11.0",
+                                     "48.0",
+                                     "0",
+                                     "0",
+                                     "1",
+                                     std::nullopt,
+                                     "note",
+                                     "1",
+                                     "512.25",
+                                     std::nullopt,
+                                     "12.5",
+                                     "30.75",
+                                     "text"};
+    EXPECT_EQ(points[0], first);
+    EXPECT_EQ(*points[1][7], "1");  // the last point of each shape ends it
+    EXPECT_EQ(*points[2][6], "1");
+    EXPECT_EQ(*points[2][7], "1");
+    EXPECT_EQ(ProgressDisplay::shared().shownHistory(),
+              (std::vector<ProgressDisplay::Shown>{{ProgressDisplay::Kind::Text, kSaved}}));
+}
+
+TEST_F(VEDataMgrTest, NamesAndColoursEdgeCases) {
+    struct Row {
+        std::vector<std::pair<std::string, std::string>> shapes;  // name, colour
+        std::string l1, l2;
+    };
+    const Row rows[] = {
+        {{{"A", "#FF0000"}, {"", ""}}, "A###" + kUnnamed, "#FF0000###"},
+        {{}, "", ""},
+        {{{"Only", ""}}, "Only", ""},
+        {{{"", "#00FF00"}, {"B", "#0000FF"}, {"C", ""}},
+         kUnnamed + "###B###C",
+         "#00FF00####0000FF###"},
+        {{{"quote's \"x\"", "#000000"}, {"50% ?", "#FFFFFF"}},
+         "quote's \"x\"###50% ?",
+         "#000000####FFFFFF"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::shared_ptr<MeasurementObj>> shapes;
+        for (const auto& [name, color] : row.shapes) {
+            shapes.push_back(makeShape(ShapeTypeLine, name, color, 2));
+        }
+        auto m = makeMeasure(shapes);
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+        EXPECT_EQ(m->names, row.l1);
+        EXPECT_EQ(m->colors, row.l2);
+        auto id = std::to_string(m->newMeasureId);
+        EXPECT_EQ(one("select l1 from plan where id = " + id), row.l1);
+        EXPECT_EQ(one("select l2 from plan where id = " + id), row.l2);
+    }
+}
+
+// ---- Saving ----
+
+TEST_F(VEDataMgrTest, SavingTwiceKeepsOnePlanRowAndReplacesThePoints) {
+    auto m = makeMeasure({makeShape(ShapeTypePolygon, "A", "", 3)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    const int64_t id = m->newMeasureId;
+    const std::string firstIds = one("select group_concat(id) from point");
+    const std::string timestamp = m->timestamp;
+
+    m->shapesArray[0]->pointsArray->push_back(makePoint(48.5, 11.5));
+    m->name = "renamed";
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+
+    EXPECT_EQ(m->newMeasureId, id);
+    EXPECT_EQ(m->timestamp, timestamp);
+    EXPECT_EQ(saved().size(), 1u);
+    EXPECT_EQ(one("select count(*) from plan"), "1");
+    EXPECT_EQ(one("select name from plan"), "renamed");
+    EXPECT_EQ(one("select count(*) from point"), "4");
+    EXPECT_EQ(one("select count(*) from point where lid = " + std::to_string(id)), "4");
+    EXPECT_NE(one("select group_concat(id) from point"), firstIds);
+    EXPECT_EQ(ProgressDisplay::shared().shownHistory().size(), 2u);
+}
+
+TEST_F(VEDataMgrTest, SavingWithoutShapesWritesOnlyThePlanRow) {
+    auto m = makeMeasure({});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    EXPECT_NE(m->newMeasureId, 0);
+    EXPECT_EQ(query("select l1, l2 from plan"), (Rows{{Cell(""), Cell("")}}));
+    EXPECT_EQ(one("select count(*) from point"), "0");
+    ASSERT_EQ(saved().size(), 1u);
+    EXPECT_EQ(saved()[0], m);
+}
+
+TEST_F(VEDataMgrTest, NewMeasurementsGoFirstInTheList) {
+    auto older = makeMeasure({});
+    auto listed = std::make_shared<NewMeasureObj>();
+    saved().push_back(listed);  // a page entry that is not saved again
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(older));
+    auto newer = makeMeasure({});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(newer));
+    EXPECT_EQ(saved(), (MeasureList{newer, older, listed}));
+    EXPECT_GT(newer->newMeasureId, older->newMeasureId);
+}
+
+TEST_F(VEDataMgrTest, AltitudeUnknownLeavesD1Null) {
+    auto s = makeShape(ShapeTypeLine, "L", "", 0);
+    s->pointsArray->push_back(makePoint(1, 2, AltitudeUnknown));
+    s->pointsArray->push_back(makePoint(1, 3, 0.0));
+    s->pointsArray->push_back(makePoint(1, 4, -12.5));
+    s->pointsArray->push_back(makePoint(1, 5, 8848.86));
+    auto m = makeMeasure({s});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    EXPECT_EQ(query("select d1 from point order by id"),
+              (Rows{{std::nullopt}, {Cell("0.0")}, {Cell("-12.5")}, {Cell("8848.86")}}));
+
+    // updateMarker writes the marker value itself; it still reads back as unknown.
+    const auto& unknown = *(*s->pointsArray)[0];
+    ASSERT_TRUE(VEDataMgr::updateMarker(unknown));
+    EXPECT_EQ(one("select d1 from point where id = " + std::to_string(unknown.mId)), "100000000.0");
+    auto points = VEDataMgr::loadNewMeasureShapes(m);
+    ASSERT_TRUE(points);
+    std::vector<double> alts;
+    for (const auto& p : **points) {
+        alts.push_back(p->alt);
+    }
+    EXPECT_EQ(alts, (std::vector<double>{AltitudeUnknown, 0.0, -12.5, 8848.86}));
+}
+
+// ---- The list thumbnail ----
+
+TEST_F(VEDataMgrTest, ThumbnailIsTheFirstShapePicture) {
+    auto picture = [](const platform::Color& c) {
+        return std::make_shared<const platform::Image>(platform::Image::draw(
+            {4, 4}, 1, platform::Image::Opacity::Opaque, [&](platform::Canvas& canvas) {
+                canvas.fillRect({0, 0, 4, 4}, c);
+            }));
+    };
+    const auto red = picture(platform::Color::rgba(1, 0, 0));
+    const auto blue = picture(platform::Color::rgba(0, 0, 1));
+    const auto none = std::shared_ptr<const platform::Image>();
+    const auto empty = std::make_shared<const platform::Image>();
+    struct Row {
+        const char* what;
+        std::vector<std::shared_ptr<const platform::Image>> pictures;
+        bool oldFile;
+        std::optional<platform::Color> thumbnail;  // nullopt: no file afterwards
+        bool removedLogged;
+    };
+    const Row rows[] = {
+        {"first with a picture", {none, red, blue}, false, platform::Color::rgba(1, 0, 0), false},
+        {"an empty picture counts as none",
+         {empty, blue},
+         true,
+         platform::Color::rgba(0, 0, 1),
+         true},
+        {"no picture loses the old file", {none, none}, true, std::nullopt, true},
+        {"no shapes, no file", {}, false, std::nullopt, false},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::shared_ptr<MeasurementObj>> shapes;
+        for (const auto& img : row.pictures) {
+            shapes.push_back(makeShape(ShapeTypeLine, "s", "", 1));
+            shapes.back()->shapeImg = img;
+        }
+        auto m = makeMeasure(shapes);
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));  // gives the id
+        const std::string file = documents(std::to_string(m->newMeasureId) + ".png");
+        if (row.oldFile) {
+            ASSERT_TRUE(blue->writePNG(file));
+        } else {
+            fs::remove(file);
+        }
+        platform::LogCapture log;
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m)) << row.what;
+        EXPECT_EQ(log.contains("File removed 1"), row.removedLogged) << row.what;
+        if (!row.thumbnail) {
+            EXPECT_FALSE(fs::exists(file)) << row.what;
+            continue;
+        }
+        platform::Image written = platform::Image::fromPNGFile(file);
+        ASSERT_FALSE(written.isEmpty()) << row.what;
+        EXPECT_EQ(written.pixelColor(2, 2), *row.thumbnail) << row.what;
+    }
+}
+
+// ---- Paging ----
+
+TEST_F(VEDataMgrTest, PagesOfFiftyNewestFirst) {
+    for (int i = 1; i <= 60; ++i) {
+        exec("insert into plan (name, timestamp) values ('m" + std::to_string(i) + "', 't')");
+    }
+    exec("update plan set name = NULL where id = 60");
+    exec("update plan set name = '' where id = 59");
+    struct Row {
+        int64_t offset;
+        size_t listSize;
+        int64_t firstAppendedId, lastAppendedId;
+    };
+    const Row rows[] = {{0, 50, 60, 11}, {50, 60, 10, 1}, {60, 60, 0, 0}};
+    for (const auto& row : rows) {
+        size_t before = saved().size();
+        VEDataMgr::loadNewMeasures(row.offset);
+        ASSERT_EQ(saved().size(), row.listSize) << "offset " << row.offset;
+        if (row.listSize > before) {
+            EXPECT_EQ(saved()[before]->newMeasureId, row.firstAppendedId);
+            EXPECT_EQ(saved().back()->newMeasureId, row.lastAppendedId);
+        }
+    }
+    EXPECT_EQ(saved()[0]->name, kUnnamed);  // NULL name
+    EXPECT_EQ(saved()[1]->name, kUnnamed);  // empty name
+    EXPECT_EQ(saved()[2]->name, "m58");
+}
+
+// ---- Reading a measurement back ----
+
+TEST_F(VEDataMgrTest, ReadBackRebuildsShapesInOrder) {
+    auto line = makeShape(ShapeTypeLine, "Fence", "#112233", 3);
+    auto polygon = makeShape(ShapeTypePolygon, "Yard", "#445566", 4, 49.0);
+    auto single = makeShape(ShapeTypeCircle, "Well", "#778899", 1, 50.0);
+    auto m = makeMeasure({single, line, polygon});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+
+    auto reread = std::make_shared<NewMeasureObj>();
+    reread->newMeasureId = m->newMeasureId;
+    reread->names = m->names;
+    reread->colors = m->colors;
+    auto points = VEDataMgr::loadNewMeasureShapes(reread);
+    ASSERT_TRUE(points);
+    ASSERT_EQ((*points)->size(), 8u);
+    ASSERT_EQ(reread->shapesArray.size(), 3u);
+    struct Want {
+        std::string name, color;
+        int64_t type;
+        size_t count;
+    };
+    const Want want[] = {{"Well", "#778899", ShapeTypeCircle, 1},
+                         {"Fence", "#112233", ShapeTypeLine, 3},
+                         {"Yard", "#445566", ShapeTypePolygon, 4}};
+    size_t n = 0;
+    for (size_t s = 0; s < 3; ++s) {
+        const auto& shape = *reread->shapesArray[s];
+        EXPECT_EQ(shape.shapeId, static_cast<int64_t>(s));
+        EXPECT_EQ(shape.name, want[s].name);
+        EXPECT_EQ(shape.strokeColor, want[s].color);
+        EXPECT_EQ(shape.shapeType, want[s].type);
+        ASSERT_EQ(shape.pointsArray->size(), want[s].count);
+        for (size_t i = 0; i < shape.pointsArray->size(); ++i) {
+            const auto& p = *(*shape.pointsArray)[i];
+            EXPECT_EQ(p.index, static_cast<int64_t>(i + 1));
+            EXPECT_EQ(p.shapeId, static_cast<int64_t>(s));
+            EXPECT_EQ(p.isend, i + 1 == want[s].count ? 1 : 0);
+            EXPECT_EQ(&p, (*points)->at(n++).get());  // all points in row order
+        }
+    }
+    // Points read back carry their row ids, like the saved ones.
+    EXPECT_EQ((*points)->front()->mId, (*single->pointsArray)[0]->mId);
+}
+
+TEST_F(VEDataMgrTest, ReadBackShiftsDisplayInsideChinaAndDefaultsColours) {
+    auto polygon = makeShape(ShapeTypePolygon, "P", "", 0);
+    auto beijing = makePoint(39.915, 116.404);
+    auto munich = makePoint(48.137, 11.575);
+    for (const auto& p : {beijing, munich}) {
+        p->shapeType = ShapeTypePolygon;
+        polygon->pointsArray->push_back(p);
+    }
+    auto m = makeMeasure({polygon, makeShape(ShapeTypeLine, "L", "", 2)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+
+    AppGlobals::shared().mapEngine = MapEngineTileOverlay;  // the shift does not depend on it
+    m->colors.clear();  // a measurement whose colours were never written
+    auto points = VEDataMgr::loadNewMeasureShapes(m);
+    ASSERT_TRUE(points);
+    ASSERT_EQ((*points)->size(), 4u);
+    const auto& inChina = *(*points)->at(0);
+    EXPECT_EQ(inChina.realCoordinate, beijing->realCoordinate);
+    // Published GCJ-02 vector for WGS-84 (39.915, 116.404).
+    EXPECT_NEAR(inChina.displayedCoordinate().latitude, 39.91640428150164, 1e-9);
+    EXPECT_NEAR(inChina.displayedCoordinate().longitude, 116.41024449916938, 1e-9);
+    EXPECT_EQ((*points)->at(1)->displayedCoordinate(), munich->realCoordinate);
+
+    ASSERT_EQ(m->shapesArray.size(), 2u);
+    EXPECT_EQ(m->shapesArray[0]->strokeColor, "#3CB900");  // the polygon default
+    EXPECT_EQ(m->shapesArray[1]->strokeColor,
+              VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(ShapeTypeLine)));
+    EXPECT_NE(m->shapesArray[1]->strokeColor, "#3CB900");
+
+    m->colors = "#123456";  // fewer colours than shapes
+    ASSERT_TRUE(VEDataMgr::loadNewMeasureShapes(m));
+    EXPECT_EQ(m->shapesArray[0]->strokeColor, "#123456");
+    EXPECT_EQ(m->shapesArray[1]->strokeColor,
+              VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(ShapeTypeLine)));
+}
+
+TEST_F(VEDataMgrTest, ReadBackWithoutPointsOrFile) {
+    auto empty = makeMeasure({});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(empty));
+    empty->shapesArray.push_back(makeShape(ShapeTypeLine, "stale", "", 0));
+    auto points = VEDataMgr::loadNewMeasureShapes(empty);
+    ASSERT_TRUE(points);
+    EXPECT_TRUE((*points)->empty());
+    EXPECT_TRUE(empty->shapesArray.empty());
+
+    // An unreadable file is told apart from an empty measurement.
+    auto kept = makeMeasure({makeShape(ShapeTypeLine, "kept", "", 2)});
+    fs::remove(AppGlobals::shared().databasePath);
+    EXPECT_FALSE(VEDataMgr::loadNewMeasureShapes(kept));
+    EXPECT_EQ(kept->shapesArray.size(), 1u);
+}
+
+// ---- Mended faults ----
+
+// A save used to commit statement by statement: a failing insert left the
+// plan row and the points before it in the file and still showed "SAVED".
+TEST_F(VEDataMgrTest, FailedSaveLeavesNothingBehindAndSaysSo) {
+    auto m = makeMeasure({makeShape(ShapeTypePolygon, "A", "", 3)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    ProgressDisplay::reset();
+    const Rows before = query("select * from point order by id");
+    const int64_t id = m->newMeasureId;
+    const auto firstId = (*m->shapesArray[0]->pointsArray)[0]->mId;
+
+    exec(
+        "create trigger refuse before insert on point when new.name = 'boom' "
+        "begin select raise(abort, 'refused'); end");
+    auto bad = makePoint(48.9, 11.9, AltitudeUnknown, "boom");
+    m->shapesArray[0]->pointsArray->push_back(bad);
+    m->shapesArray[0]->pointsArray->push_back(makePoint(48.95, 11.95));
+    m->name = "changed";
+    EXPECT_FALSE(VEDataMgr::saveNewMeasure(m));
+    EXPECT_EQ(query("select * from point order by id"), before);
+    EXPECT_EQ(one("select name from plan"), kUnnamed);
+    EXPECT_EQ((*m->shapesArray[0]->pointsArray)[0]->mId, firstId);
+    EXPECT_EQ(bad->lid, 0);
+
+    auto fresh = makeMeasure({makeShape(ShapeTypeLine, "B", "", 1)});
+    fresh->shapesArray[0]->pointsArray->push_back(makePoint(1, 1, AltitudeUnknown, "boom"));
+    EXPECT_FALSE(VEDataMgr::saveNewMeasure(fresh));
+    EXPECT_EQ(fresh->newMeasureId, 0);
+    EXPECT_TRUE(fresh->timestamp.empty());
+    EXPECT_EQ(one("select count(*) from plan"), "1");
+    EXPECT_EQ(saved(), (MeasureList{m}));
+    EXPECT_EQ(m->newMeasureId, id);
+    EXPECT_TRUE(ProgressDisplay::shared().shownHistory().empty());
+}
+
+// Saved points used to keep the numbers the measuring screen gave them, so a
+// later single-point write looked for a row that was not theirs.
+TEST_F(VEDataMgrTest, SavedPointsCarryTheirRowIds) {
+    auto m =
+        makeMeasure({makeShape(ShapeTypeLine, "A", "", 2), makeShape(ShapeTypeLine, "B", "", 2)});
+    int64_t screenNumber = 1;
+    for (const auto& s : m->shapesArray) {
+        for (const auto& p : *s->pointsArray) {
+            p->name = platform::format("p%ld", screenNumber);
+            p->mId = screenNumber++;
+        }
+    }
+    exec("insert into point (lid, name) values (999, 'someone else')");  // takes row id 1
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    for (const auto& s : m->shapesArray) {
+        for (const auto& p : *s->pointsArray) {
+            EXPECT_EQ(one("select name from point where id = " + std::to_string(p->mId)), p->name);
+            EXPECT_EQ(p->lid, m->newMeasureId);
+        }
+    }
+    auto& second = *(*m->shapesArray[1]->pointsArray)[0];
+    second.name = "renamed";
+    ASSERT_TRUE(VEDataMgr::updateMarker(second));
+    EXPECT_EQ(one("select name from point where id = " + std::to_string(second.mId)), "renamed");
+    EXPECT_EQ(one("select name from point where id = 1"), "someone else");
+}
+
+// Single-point writes used to address "where id = ?" alone, so a point placed
+// after a save (numbered previous + 1) could rewrite or delete a row of
+// another measurement.
+TEST_F(VEDataMgrTest, SinglePointWritesNeverReachAnotherMeasurement) {
+    auto mine = makeMeasure({makeShape(ShapeTypeLine, "mine", "", 2)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(mine));
+    auto theirs = makeMeasure({makeShape(ShapeTypeLine, "theirs", "", 2)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(theirs));
+    const Rows theirRows = query(
+        "select * from point where lid = " + std::to_string(theirs->newMeasureId) + " order by id");
+
+    auto& shape = *mine->shapesArray[0];
+    auto placed = makePoint(10, 20, 300.0, "placed");
+    placed->mId = shape.pointsArray->back()->mId + 1;  // == the first row of `theirs`
+    placed->screenCoordinate = {5, 5};
+    ASSERT_EQ(placed->mId, (*theirs->shapesArray[0]->pointsArray)[0]->mId);
+    shape.pointsArray->push_back(placed);
+
+    struct Op {
+        const char* name;
+        std::function<bool()> run;
+        bool answer;  // true: the transaction ran, the placed point was skipped
+    };
+    const Op ops[] = {
+        {"updateMarker", [&] { return VEDataMgr::updateMarker(*placed); }, false},
+        {"deleteMarker", [&] { return VEDataMgr::deleteMarker(*placed); }, false},
+        {"updateMeasurement", [&] { return VEDataMgr::updateMeasurement(shape); }, true},
+        {"updatePointsAltitudes", [&] { return VEDataMgr::updatePointsAltitudes(shape); }, true},
+    };
+    for (const auto& op : ops) {
+        ProgressDisplay::reset();
+        EXPECT_EQ(op.run(), op.answer) << op.name;
+        EXPECT_EQ(query("select * from point where lid = " + std::to_string(theirs->newMeasureId) +
+                        " order by id"),
+                  theirRows)
+            << op.name;
+        EXPECT_FALSE(ProgressDisplay::shared().isVisible()) << op.name;
+    }
+}
+
+TEST_F(VEDataMgrTest, SinglePointWritesReachTheirOwnRow) {
+    auto shape = makeShape(ShapeTypePolygon, "A", "", 3);
+    auto m = makeMeasure({shape});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    ProgressDisplay::reset();
+    auto& pts = *shape->pointsArray;
+    auto rowOf = [](const MarkerObj& p, const std::string& cols) {
+        return query("select " + cols + " from point where id = " + std::to_string(p.mId));
+    };
+
+    pts[0]->name = "corner";
+    pts[0]->realCoordinate = {47.123456789, 8.5};
+    pts[0]->alt = 420.5;
+    ASSERT_TRUE(VEDataMgr::updateMarker(*pts[0]));
+    EXPECT_EQ(rowOf(*pts[0], "name, lat, lng, d1"),
+              (Rows{{Cell("corner"), Cell("47.123456789"), Cell("8.5"), Cell("420.5")}}));
+    EXPECT_EQ(ProgressDisplay::shared().current().status, kSaved);
+
+    pts[1]->screenCoordinate = {1.5, 2.5};
+    pts[2]->screenCoordinate = {3.5, 4.5};
+    ASSERT_TRUE(VEDataMgr::updateMeasurement(*shape));
+    EXPECT_EQ(rowOf(*pts[2], "d3, d4"), (Rows{{Cell("3.5"), Cell("4.5")}}));
+
+    pts[1]->alt = 12.3456789;
+    ASSERT_TRUE(VEDataMgr::updatePointsAltitudes(*shape));
+    EXPECT_EQ(rowOf(*pts[1], "d1"), (Rows{{Cell("12.34568")}}));
+    EXPECT_EQ(rowOf(*pts[2], "d1"), (Rows{{Cell("100000000.00000")}}));  // every point of the shape
+
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*pts[1]));
+    EXPECT_TRUE(rowOf(*pts[1], "id").empty());
+    EXPECT_EQ(one("select count(*) from point"), "2");
+    EXPECT_FALSE(VEDataMgr::deleteMarker(*pts[1]));  // its row is gone
+}
+
+// A new measurement used to be inserted as "UNNAMED" without description and
+// phone, so what the user typed before the first save was lost on restart.
+TEST_F(VEDataMgrTest, NewMeasurementKeepsItsNameDescriptionAndPhone) {
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "L", "", 2)});
+    m->name = "Orchard";
+    m->describe = "east slope";
+    m->phone = "555-0100";
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+
+    AppGlobals::shared().savedMeasures = std::make_shared<MeasureList>();  // a restart
+    VEDataMgr::loadingNewMeasures();
+    ASSERT_EQ(saved().size(), 1u);
+    EXPECT_EQ(saved()[0]->name, "Orchard");
+    EXPECT_EQ(saved()[0]->describe, "east slope");
+    EXPECT_EQ(saved()[0]->phone, "555-0100");
+    EXPECT_EQ(saved()[0]->timestamp, m->timestamp);
+}
+
+TEST_F(VEDataMgrTest, DeleteRemovesRowsThumbnailAndEntry) {
+    auto a = makeMeasure({makeShape(ShapeTypeLine, "A", "", 3)});
+    auto b = makeMeasure({makeShape(ShapeTypeLine, "B", "", 2)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(a));
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(b));
+    std::FILE* f = std::fopen(documents(std::to_string(a->newMeasureId) + ".png").c_str(), "w");
+    std::fclose(f);
+
+    ASSERT_TRUE(VEDataMgr::deleteNewMeasure(a));
+    EXPECT_FALSE(fs::exists(documents(std::to_string(a->newMeasureId) + ".png")));
+    EXPECT_EQ(saved(), (MeasureList{b}));
+    EXPECT_EQ(one("select group_concat(id) from plan"), std::to_string(b->newMeasureId));
+    EXPECT_EQ(one("select count(*) from point"), "2");
+
+    // Without a thumbnail file the rows and the entry still go.
+    ASSERT_TRUE(VEDataMgr::deleteNewMeasure(b));
+    EXPECT_TRUE(saved().empty());
+    EXPECT_EQ(one("select count(*) from plan"), "0");
+    EXPECT_EQ(one("select count(*) from point"), "0");
+}
+
+// A delete used to drop the list entry and the thumbnail even when the rows
+// stayed (file unopenable), and its two statements committed separately.
+TEST_F(VEDataMgrTest, FailedDeleteKeepsEntryAndThumbnail) {
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "A", "", 3)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    const std::string thumb = documents(std::to_string(m->newMeasureId) + ".png");
+    std::fclose(std::fopen(thumb.c_str(), "w"));
+
+    exec(
+        "create trigger refuse before delete on point "
+        "begin select raise(abort, 'refused'); end");
+    EXPECT_FALSE(VEDataMgr::deleteNewMeasure(m));
+    EXPECT_EQ(one("select count(*) from plan"), "1");  // the plan delete was rolled back
+    EXPECT_EQ(one("select count(*) from point"), "3");
+
+    fs::rename(AppGlobals::shared().databasePath, documents("moved.db"));
+    EXPECT_FALSE(VEDataMgr::deleteNewMeasure(m));
+    EXPECT_TRUE(fs::exists(thumb));
+    EXPECT_EQ(saved(), (MeasureList{m}));
+}
+
+// Every operation used to open with "create", so after the file was lost a
+// save made an empty database without tables and still showed "SAVED".
+TEST_F(VEDataMgrTest, OnlyInitDatabaseCreatesTheFile) {
+    const std::string path = AppGlobals::shared().databasePath;
+    fs::remove(path);
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "A", "", 2)});
+    auto& p = *(*m->shapesArray[0]->pointsArray)[0];
+    p.lid = 1;
+    p.mId = 1;
+    EXPECT_FALSE(VEDataMgr::saveNewMeasure(m));
+    EXPECT_FALSE(VEDataMgr::updateMarker(p));
+    EXPECT_FALSE(VEDataMgr::updateMeasurement(*m->shapesArray[0]));
+    EXPECT_FALSE(VEDataMgr::updatePointsAltitudes(*m->shapesArray[0]));
+    EXPECT_FALSE(VEDataMgr::deleteMarker(p));
+    VEDataMgr::loadingNewMeasures();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(saved().empty());
+    EXPECT_TRUE(ProgressDisplay::shared().shownHistory().empty());
+
+    AppGlobals::shared().databasePath.clear();  // before initDatabase
+    EXPECT_FALSE(VEDataMgr::saveNewMeasure(m));
+
+    ASSERT_TRUE(VEDataMgr::initDatabase());
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(VEDataMgr::saveNewMeasure(m));
+}
+
+// Names were joined by "###" without escaping: a name holding "###" split
+// into two on reading, shifting every later shape's name and colour.
+TEST_F(VEDataMgrTest, NamesHoldingTheSeparatorReadBackWhole) {
+    struct Row {
+        std::vector<std::string> names;
+        std::string stored;  // "" when it may be anything but plain
+    };
+    const std::string wj = "\u2060";
+    const Row rows[] = {
+        {{"North", "South"}, "North###South"},
+        {{"Lot #3", "#4"}, "Lot #3####4"},
+        {{"ends#", "x"}, ""},
+        {{"a###b", "c"}, "a#" + wj + "#" + wj + "#b###c"},
+        {{"####", "##"}, ""},
+        {{"x", "last#"}, "x###last#"},
+        {{"#" + wj + "#", "y"}, ""},
+        {{"#" + wj, "#" + wj + wj}, ""},
+        {{"数字###地", "Feld"}, ""},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::shared_ptr<MeasurementObj>> shapes;
+        std::vector<std::string> colors;
+        for (size_t i = 0; i < row.names.size(); ++i) {
+            colors.push_back(platform::format("#0000%02lX", static_cast<long>(i + 1)));
+            shapes.push_back(makeShape(ShapeTypeLine, row.names[i], colors.back(), 2));
+        }
+        auto m = makeMeasure(shapes);
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+        if (!row.stored.empty()) {
+            EXPECT_EQ(m->names, row.stored);
+        }
+        auto loaded = std::make_shared<NewMeasureObj>();
+        *loaded = *m;
+        ASSERT_TRUE(VEDataMgr::loadNewMeasureShapes(loaded));
+        ASSERT_EQ(loaded->shapesArray.size(), row.names.size()) << row.names[0];
+        for (size_t i = 0; i < row.names.size(); ++i) {
+            EXPECT_EQ(loaded->shapesArray[i]->name, row.names[i]);
+            EXPECT_EQ(loaded->shapesArray[i]->strokeColor, colors[i]);
+        }
+    }
+    // The old reader, a plain split, still reads every plain name.
+    EXPECT_EQ(VEDataMgr::splitShapeTexts("A###B###"), (std::vector<std::string>{"A", "B", ""}));
+}
+
+// ---- Bad input ----
+
+TEST_F(VEDataMgrTest, AwkwardTextsAndManyPointsRoundTrip) {
+    const std::vector<std::string> texts = {
+        "",
+        "'",
+        "\"; drop table point; --",
+        "100% sure?",
+        "%s%n%@",
+        "? ? ?",
+        "line\nbreak",
+        "tab\there",
+        "日本語 🚜",
+        std::string(4000, 'x'),
+    };
+    auto shape = makeShape(ShapeTypePolygon, "", "", 0);
+    for (int i = 0; i < 10000; ++i) {
+        auto p = makePoint(-89.9 + i * 0.0179, -179.9 + i * 0.0359,
+                           i % 3 ? i * 0.25 : AltitudeUnknown, texts[i % texts.size()]);
+        p->shapeType = ShapeTypePolygon;
+        p->customize = texts[(i + 3) % texts.size()];
+        p->custmoized = i % 2;
+        p->mark = i % 5;
+        p->screenCoordinate = {i * 0.5, -i * 0.25};
+        shape->pointsArray->push_back(p);
+    }
+    auto m = makeMeasure({shape});
+    m->name = "it's 50% \"done\"?";
+    m->describe = "";
+    m->phone = "'; --";
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+
+    AppGlobals::shared().savedMeasures = std::make_shared<MeasureList>();
+    VEDataMgr::loadingNewMeasures();
+    ASSERT_EQ(saved().size(), 1u);
+    auto loaded = saved()[0];
+    EXPECT_EQ(loaded->name, m->name);
+    EXPECT_EQ(loaded->describe, "");
+    EXPECT_EQ(loaded->phone, m->phone);
+    auto points = VEDataMgr::loadNewMeasureShapes(loaded);
+    ASSERT_TRUE(points);
+    ASSERT_EQ((*points)->size(), 10000u);
+    ASSERT_EQ(loaded->shapesArray.size(), 1u);
+    for (size_t i = 0; i < 10000; ++i) {
+        const auto& want = *(*shape->pointsArray)[i];
+        const auto& got = *(**points)[i];
+        ASSERT_EQ(got.name, want.name) << i;
+        ASSERT_EQ(got.customize, want.customize) << i;
+        ASSERT_EQ(got.custmoized, want.custmoized) << i;
+        ASSERT_EQ(got.mark, want.mark) << i;
+        ASSERT_EQ(got.alt, want.alt) << i;
+        ASSERT_EQ(got.realCoordinate, want.realCoordinate) << i;
+        ASSERT_EQ(got.screenCoordinate, want.screenCoordinate) << i;
+        ASSERT_EQ(got.mId, want.mId) << i;
+    }
+    EXPECT_EQ(one("select count(*) from plan"), "1");
+    EXPECT_EQ(one("select count(*) from sqlite_master where name = 'point'"), "1");
+}
+
+// ---- Crash safety ----
+
+// A child process saves a large measurement over and over, alternating two
+// versions, and is killed at a random moment of a save; the file must then
+// hold one version whole.
+TEST_F(VEDataMgrTest, KilledSaveLeavesOneWholeVersion) {
+    auto version = [](const std::string& tag, int count, double lat0) {
+        auto m = makeMeasure({makeShape(ShapeTypePolygon, tag, "", count, lat0)});
+        for (const auto& p : *m->shapesArray[0]->pointsArray) {
+            p->name = tag;
+        }
+        return m;
+    };
+    auto a = version("A", 3000, 10.0);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(a));
+    const auto saveMicros = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started)
+                                .count();
+    const std::string lid = std::to_string(a->newMeasureId);
+
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> commitsFirst(1, 2);
+    std::uniform_int_distribution<long> delayMicros(0, 2 * saveMicros);
+    int seen[2] = {0, 0};
+    int hotJournals = 0;  // kills that fell inside a write transaction
+    for (int round = 0; round < 25; ++round) {
+        int commits[2];
+        ASSERT_EQ(pipe(commits), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(commits[0]);
+            auto b = version("B", 2000, 20.0);
+            auto again = version("A", 3000, 10.0);
+            for (auto* m : {&b, &again}) {
+                (*m)->newMeasureId = a->newMeasureId;
+                saved().push_back(*m);
+            }
+            for (int i = 0;; ++i) {
+                if (VEDataMgr::saveNewMeasure(i % 2 ? again : b)) {
+                    (void)!write(commits[1], "s", 1);
+                }
+            }
+        }
+        close(commits[1]);
+        char byte;
+        for (int n = commitsFirst(random); n > 0 && read(commits[0], &byte, 1) == 1; --n) {
+        }
+        usleep(static_cast<useconds_t>(delayMicros(random)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(commits[0]);
+        hotJournals += fs::exists(AppGlobals::shared().databasePath + "-journal");
+
+        ASSERT_EQ(one("pragma integrity_check"), "ok") << "round " << round;
+        const std::string tag = one("select l1 from plan where id = " + lid);
+        ASSERT_TRUE(tag == "A" || tag == "B") << tag;
+        Rows points =
+            query("select name, count(*) from point where lid = " + lid + " group by name");
+        ASSERT_EQ(points.size(), 1u) << "round " << round;
+        EXPECT_EQ(*points[0][0], tag);
+        EXPECT_EQ(*points[0][1], tag == "A" ? "3000" : "2000");
+        ++seen[tag == "A" ? 0 : 1];
+    }
+    EXPECT_EQ(one("select count(*) from plan"), "1");
+    // The kills fell at different moments, some of them inside a save.
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(hotJournals, 0);
+}
+
+}  // namespace

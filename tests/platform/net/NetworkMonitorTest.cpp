@@ -1,0 +1,100 @@
+#include "platform/net/NetworkMonitor.hpp"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/RunLoop.hpp"
+#include "tests/support/FreshServices.hpp"
+#include "tests/support/LoopbackServer.hpp"
+#include "tests/support/ServiceSettingsFile.hpp"
+
+namespace {
+
+using platform::NetworkMonitor;
+using platform::NetworkStatus;
+
+// What the callbacks saw: "up" or "down", and whether any ran on the main
+// thread.
+struct Reports {
+    std::mutex mutex;
+    std::vector<std::string> seen;
+    std::atomic<bool> onMain{false};
+
+    void attach(NetworkMonitor& monitor) {
+        monitor.setReachableCallback([this] { add("up"); });
+        monitor.setUnreachableCallback([this] { add("down"); });
+    }
+    void add(const std::string& what) {
+        if (platform::isMainThread())
+            onMain = true;
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.push_back(what);
+    }
+    std::vector<std::string> list() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return seen;
+    }
+};
+
+using NetworkMonitorTest = testsupport::FreshServices;
+
+TEST_F(NetworkMonitorTest, ReportsTheFirstAnswerAndEveryChangeOnItsOwnThread) {
+    testsupport::LoopbackServer server;
+    Reports reports;
+    auto monitor = std::make_shared<NetworkMonitor>(
+        NetworkMonitor::Options{"http://" + server.hostAndPort(), 10, 2});
+    reports.attach(*monitor);
+    EXPECT_EQ(monitor->status(), NetworkStatus::Unknown);
+
+    monitor->startNotifier();
+    EXPECT_EQ(monitor->checkNow(), NetworkStatus::Reachable);  // after the first check
+    EXPECT_EQ(reports.list(), std::vector<std::string>{"up"});
+
+    // The periodic checks follow the run loop's clock; an unchanged answer
+    // calls nothing.
+    platform::RunLoop::main().advance(10);
+    monitor->checkNow();
+    EXPECT_EQ(reports.list(), std::vector<std::string>{"up"});
+
+    server.stop();
+    platform::RunLoop::main().advance(10);
+    EXPECT_EQ(monitor->checkNow(), NetworkStatus::Unreachable);
+    EXPECT_EQ(reports.list(), (std::vector<std::string>{"up", "down"}));
+    EXPECT_FALSE(reports.onMain);
+    monitor->stopNotifier();
+}
+
+TEST_F(NetworkMonitorTest, ARunningNotifierOfTheSettingsHostNeedsNoOwner) {
+    testsupport::LoopbackServer server;
+    testsupport::writeServiceSettings("{\"monitor\": {\"scheme\": \"http\", \"host\": \"" +
+                                      server.hostAndPort() +
+                                      "\", \"intervalSeconds\": 5, \"timeoutSeconds\": 1}}");
+    auto reports = std::make_shared<Reports>();
+    auto waitForReports = [&](size_t count) {
+        for (int k = 0; k < 5000 && reports->list().size() < count; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return reports->list();
+    };
+    {
+        auto monitor = NetworkMonitor::monitorForSettingsHost();
+        EXPECT_EQ(monitor->options().url, "http://" + server.hostAndPort());
+        EXPECT_EQ(monitor->options().intervalSeconds, 5);
+        EXPECT_EQ(monitor->options().timeoutSeconds, 1);
+        reports->attach(*monitor);
+        monitor->startNotifier();
+    }
+    EXPECT_EQ(waitForReports(1), std::vector<std::string>{"up"});
+
+    // Only the clock brings the next check.
+    server.stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(reports->list().size(), 1u);
+    platform::RunLoop::main().advance(5);
+    EXPECT_EQ(waitForReports(2), (std::vector<std::string>{"up", "down"}));
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "tests/support/LoopbackServer.hpp"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/graphics/Canvas.hpp"
+#include "platform/graphics/Image.hpp"
+
+namespace testsupport {
+
+std::string makePNG(int width, int height, uint32_t rgba) {
+    platform::Color color = platform::Color::rgba8((rgba >> 24) & 0xff, (rgba >> 16) & 0xff,
+                                                   (rgba >> 8) & 0xff, (rgba & 0xff) / 255.0);
+    platform::Image image = platform::Image::draw(
+        {static_cast<double>(width), static_cast<double>(height)}, 1,
+        platform::Image::Opacity::Transparent, [&](platform::Canvas& canvas) {
+            canvas.fillRect({{0, 0}, {static_cast<double>(width), static_cast<double>(height)}},
+                            color);
+        });
+    std::vector<uint8_t> bytes = image.pngData();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+LoopbackReply LoopbackReply::png(int width, int height, uint32_t rgba) {
+    LoopbackReply reply;
+    reply.contentType = "image/png";
+    reply.body = makePNG(width, height, rgba);
+    return reply;
+}
+
+LoopbackReply LoopbackReply::json(std::string text) {
+    LoopbackReply reply;
+    reply.contentType = "application/json";
+    reply.body = std::move(text);
+    return reply;
+}
+
+LoopbackReply LoopbackReply::error(int code) {
+    LoopbackReply reply;
+    reply.status = code;
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body = "<html><body><h1>" + std::to_string(code) + "</h1></body></html>";
+    return reply;
+}
+
+LoopbackReply LoopbackReply::garbage() {
+    LoopbackReply reply;
+    reply.contentType = "application/octet-stream";
+    for (int k = 0; k < 512; ++k)
+        reply.body.push_back(static_cast<char>((k * 151 + 7) & 0xff));
+    return reply;
+}
+
+LoopbackReply LoopbackReply::redirect(std::string location) {
+    LoopbackReply reply;
+    reply.status = 302;
+    reply.headers.emplace_back("Location", std::move(location));
+    return reply;
+}
+
+LoopbackReply LoopbackReply::slowly(double seconds) const {
+    LoopbackReply reply = *this;
+    reply.delaySeconds = seconds;
+    return reply;
+}
+
+struct LoopbackServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable stopWake;
+    bool stopping = false;
+    std::map<std::string, LoopbackHandler> routes;
+    LoopbackHandler others;
+    std::vector<LoopbackRequest> log;
+
+    void answer(const httplib::Request& req, httplib::Response& res) {
+        LoopbackRequest request;
+        request.path = req.path;
+        auto q = req.target.find('?');
+        if (q != std::string::npos)
+            request.query = req.target.substr(q + 1);
+        request.host = req.get_header_value("Host");
+        request.userAgent = req.get_header_value("User-Agent");
+
+        LoopbackHandler handler;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            log.push_back(request);
+            auto it = routes.find(request.path);
+            handler = it != routes.end() ? it->second : others;
+        }
+        LoopbackReply reply = handler ? handler(request) : LoopbackReply::error(404);
+        if (reply.delaySeconds > 0) {
+            std::unique_lock<std::mutex> lock(mutex);
+            stopWake.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds),
+                              [&] { return stopping; });
+            if (stopping)
+                return;
+        }
+        res.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            res.set_header(name, value);
+        res.set_content(reply.body, reply.contentType.c_str());
+    }
+};
+
+LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
+    Impl* impl = impl_.get();
+    impl_->server.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) {
+        impl->answer(req, res);
+    });
+    impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+    if (impl_->port <= 0)
+        throw std::runtime_error("the loopback server cannot bind a port");
+    impl_->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    while (!impl_->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LoopbackServer::~LoopbackServer() {
+    stop();
+}
+
+int LoopbackServer::port() const {
+    return impl_->port;
+}
+
+std::string LoopbackServer::hostAndPort() const {
+    return "localhost:" + std::to_string(impl_->port);
+}
+
+std::string LoopbackServer::url(const std::string& pathAndQuery) const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port) + pathAndQuery;
+}
+
+void LoopbackServer::serve(const std::string& path, LoopbackReply reply) {
+    serve(path, [reply](const LoopbackRequest&) { return reply; });
+}
+
+void LoopbackServer::serve(const std::string& path, LoopbackHandler handler) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->routes[path] = std::move(handler);
+}
+
+void LoopbackServer::serveOthers(LoopbackHandler handler) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->others = std::move(handler);
+}
+
+std::vector<LoopbackRequest> LoopbackServer::requests() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->log;
+}
+
+size_t LoopbackServer::requestCount() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->log.size();
+}
+
+size_t LoopbackServer::requestCount(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    size_t count = 0;
+    for (const auto& r : impl_->log)
+        count += r.path == path ? 1 : 0;
+    return count;
+}
+
+void LoopbackServer::stop() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->stopWake.notify_all();
+    impl_->server.stop();
+    if (impl_->thread.joinable())
+        impl_->thread.join();
+}
+
+}  // namespace testsupport
