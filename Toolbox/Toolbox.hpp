@@ -17,6 +17,8 @@
 
 class KMLWriter;
 
+class SFCSBView;
+
 class Toolbox {
   public:
     // ---- Geometry (Toolbox+Geometry.cpp) ----
@@ -81,4 +83,9 @@ class Toolbox {
     // all sides. No image for an empty image or an empty size.
     static platform::Image centeredImage(const platform::Image& image, platform::Size newSize,
                                          double scale = mainScreenScale());
+    // Styles a panel (Toolbox+Background.cpp): all four corners rounded by
+    // the radius, a shadow of the colour on every side blurred by the same
+    // radius. Takes effect at the panel's next layout pass.
+    static void roundShadowView(const std::shared_ptr<SFCSBView>& view, double cornerRadius,
+                                const platform::Color& color);
 };

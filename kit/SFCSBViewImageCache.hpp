@@ -12,7 +12,7 @@
 #include "platform/graphics/Image.hpp"
 
 class SFCSBViewImageCache {
-public:
+  public:
     // The one instance, made on first use.
     static SFCSBViewImageCache& shared();
 
@@ -27,7 +27,7 @@ public:
     // simulated device starts empty).
     void removeAllObjects();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::map<std::string, platform::Image> cache_;
 };

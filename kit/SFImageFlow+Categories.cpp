@@ -27,8 +27,8 @@ SFImageFlow::Ref sf_gradientFlow(const std::vector<platform::Color>& colors, boo
     generator->colors = colors;
     generator->locations = {0, 1};
     if (colors.size() >= 2) {
-        generator = SFGradientImageMaker::isHorizontalStartColorEndColor(horizontal, colors[0],
-                                                                        colors[1]);
+        generator =
+            SFGradientImageMaker::isHorizontalStartColorEndColor(horizontal, colors[0], colors[1]);
         generator->setSize(size);
     }
     return SFImageFlow::flowWithGenerator(generator);
