@@ -70,7 +70,8 @@ class Application {
     InterfaceOrientationMask askSupportedOrientations();
     int orientationQuestions() const { return questions_; }
     InterfaceOrientationMask lastSupportedOrientations() const { return lastMask_; }
-    // A screen has appeared (the platform asks again then).
+    // A screen has come on show by a push, pop, presentation or dismissal
+    // (the platform asks again then).
     void controllerDidAppear();
 
     // Turns the interface when the app and the top screen allow it: the

@@ -46,6 +46,18 @@ void Layer::changing(const std::string& keyPath, const AnimationValue& before,
         }                                                        \
     } while (0)
 
+// The same for one part of a field, without returning.
+#define LAYER_SET_PART(KEY, FIELD, NEW_VALUE)                    \
+    do {                                                         \
+        if (detail::insideAnimationBlock()) {                    \
+            AnimationValue before = *presentation().value(KEY);  \
+            model_.FIELD = (NEW_VALUE);                          \
+            changing(KEY, before, AnimationValue(model_.FIELD)); \
+        } else {                                                 \
+            model_.FIELD = (NEW_VALUE);                          \
+        }                                                        \
+    } while (0)
+
 void Layer::setFrame(const Rect& frame) {
     Point position{frame.origin.x + model_.anchorPoint.x * frame.size.width,
                    frame.origin.y + model_.anchorPoint.y * frame.size.height};
@@ -94,6 +106,7 @@ void Layer::setShadowRadius(double radius) {
 }
 
 #undef LAYER_SET
+#undef LAYER_SET_PART
 
 void Layer::setHidden(bool hidden) {
     model_.hidden = hidden;

@@ -2,7 +2,9 @@
 // The layer under every view, and free-standing layers (shape layers, masks,
 // the spinner's dots): geometry, the drawn properties the app sets (corner
 // radius, border, shadow, mask, transform, opacity) and the animations running
-// on it. Only the 2D part of the transform is drawn.
+// on it. Only the 2D part of the transform is drawn. Changes animate only
+// inside a block animation (View::animate) or by an animation added to the
+// layer; a free-standing layer does not animate its changes by itself.
 
 #include <map>
 #include <memory>

@@ -18,6 +18,7 @@
 //       "ownsOutlets": true,                outlets inside bind to this object (a cell)
 //       "subviews": [ ... ] } ] }
 //
+// Properties apply in the order written (an image before its "capInsets").
 // Pin attributes: leading, trailing, top, bottom, centerX, centerY, width,
 // height. "to" is "superview" (the default) or a sibling's id; a size with no
 // "to" is fixed. Events: touchDown, touchUpInside, touchUpOutside, valueChanged,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Application.hpp"
 #include "platform/ui/View.hpp"
 
 namespace platform {
@@ -199,6 +200,7 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         to->endAppearanceTransition();
         if (auto d = nav->delegate())
             d->didShowViewController(*nav, to, animated);
+        Application::shared().controllerDidAppear();
     };
     if (!animated) {
         finishNow();

@@ -114,21 +114,25 @@ void drawLayerTree(Canvas& canvas, const Layer& layer) {
     drawLayer(canvas, layer, layer.view());
 }
 
+void drawViewHierarchy(Canvas& canvas, View& view) {
+    LayerState s = view.layer().presentation();
+    if (s.hidden || s.opacity <= 0)
+        return;
+    canvas.save();
+    if (s.opacity < 1)
+        canvas.setAlpha(canvas.alpha() * s.opacity);
+    drawContent(canvas, view.layer(), s, &view);
+    canvas.restore();
+}
+
 Image renderView(View& view, double scale) {
     view.layoutIfNeeded();
     if (scale <= 0)
         scale = Screen::main().scale();
     Rect b = view.bounds();
-    LayerState s = view.layer().presentation();
     return Image::draw(b.size, scale, Image::Opacity::Transparent, [&](Canvas& c) {
-        // The view's own position and transform are left out: the picture is
-        // of its bounds.
-        c.translateBy(-s.bounds.origin.x, -s.bounds.origin.y);
-        if (s.hidden || s.opacity <= 0)
-            return;
-        if (s.opacity < 1)
-            c.setAlpha(s.opacity);
-        drawContent(c, view.layer(), s, &view);
+        c.translateBy(-b.origin.x, -b.origin.y);
+        drawViewHierarchy(c, view);
     });
 }
 

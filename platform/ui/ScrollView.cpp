@@ -28,6 +28,16 @@ void ScrollView::didAddSubview(View* subview) {
     }
 }
 
+void ScrollView::layoutSubviews() {
+    View::layoutSubviews();
+    // The refresh control sits just above the content, as wide as the view.
+    if (auto rc = refresh_.lock()) {
+        Rect f(0, -RefreshControl::kHeight, bounds().width(), RefreshControl::kHeight);
+        if (rc->frame() != f)
+            rc->setFrame(f);
+    }
+}
+
 void ScrollView::setScrollEnabled(bool enabled) {
     scrollEnabled_ = enabled;
     pan_->setEnabled(enabled);
@@ -210,15 +220,6 @@ bool ScrollView::setLayoutProperty(const std::string& name, const LayoutValue& v
 // ---- Refresh control ---------------------------------------------------------------------
 
 RefreshControl::RefreshControl() : Control(Rect(0, 0, 320, kHeight)) {}
-
-void RefreshControl::layoutSubviews() {
-    Control::layoutSubviews();
-    if (auto super = superview()) {
-        Rect f(0, -kHeight, super->bounds().width(), kHeight);
-        if (frame() != f)
-            setFrame(f);
-    }
-}
 
 void RefreshControl::beginRefreshing() {
     if (refreshing_)

@@ -64,6 +64,7 @@ class ScrollView : public View {
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
     std::shared_ptr<RefreshControl> refreshControl() const { return refresh_.lock(); }
 
+    void layoutSubviews() override;
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
     // For the refresh control: the extra room it keeps at the top while it
@@ -113,7 +114,6 @@ class RefreshControl : public Control {
 
     static constexpr double kHeight = 60;
 
-    void layoutSubviews() override;
     void draw(Canvas& canvas, const Rect& rect) override;
 
   private:

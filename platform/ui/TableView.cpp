@@ -535,6 +535,7 @@ void TableView::placeContent() {
         auto found = visible_.find(ip);
         if (found != visible_.end()) {
             found->second->setFrame(rect);
+            found->second->separator_ = lines;
             continue;
         }
         if (!ds)

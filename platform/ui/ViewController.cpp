@@ -164,8 +164,6 @@ void ViewController::endAppearanceTransition() {
         viewDidAppear(appearanceAnimated_);
         for (const auto& child : childrenForAppearance())
             child->endAppearanceTransition();
-        if (!parent_)
-            Application::shared().controllerDidAppear();
     } else if (appearance_ == Appearance::Disappearing) {
         appearance_ = Appearance::Disappeared;
         viewDidDisappear(appearanceAnimated_);
@@ -222,9 +220,12 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     const std::shared_ptr<View>& v = controller->view();
     Rect bounds = window->bounds();
     window->addSubview(v);
-    controller->beginAppearanceTransition(true, animated);
+    // The platform's order for a presentation: the covered screen hears
+    // will-disappear first; the presented one's did-appear comes before the
+    // covered one's did-disappear.
     if (covered)
         covered->beginAppearanceTransition(false, animated);
+    controller->beginAppearanceTransition(true, animated);
     auto finish = [self, controller, covered, completion](bool) {
         controller->endAppearanceTransition();
         if (covered) {
@@ -233,6 +234,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
                 covered->view_->removeFromSuperview();
             covered->endAppearanceTransition();
         }
+        Application::shared().controllerDidAppear();
         if (completion)
             completion();
     };
@@ -271,6 +273,8 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
         window->insertSubviewBelow(covered->view_, target->view_);
         covered->view_->setFrame(window->bounds());
     }
+    // Dismissal mirrors it: the closing screen's will-disappear first, its
+    // did-disappear last.
     target->beginAppearanceTransition(false, animated);
     if (covered)
         covered->beginAppearanceTransition(true, animated);
@@ -280,9 +284,10 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
         if (presenterRef->presented_ == target)
             presenterRef->presented_ = nullptr;
         target->presenting_ = nullptr;
-        target->endAppearanceTransition();
         if (covered)
             covered->endAppearanceTransition();
+        target->endAppearanceTransition();
+        Application::shared().controllerDidAppear();
         if (completion)
             completion();
     };

@@ -78,13 +78,14 @@ std::shared_ptr<ViewController> Window::topPresentedViewController() const {
 
 void Window::layoutSubviews() {
     View::layoutSubviews();
-    // Screens fill the window.
+    // Screens fill the window; one being dismissed keeps the place it is
+    // sliding to.
     for (const auto& sub : subviews()) {
-        if (sub->owningViewController() && sub->frame() != bounds()) {
-            // A screen sliding in keeps its animation; only its resting frame
-            // follows the window.
+        auto controller = sub->owningViewController();
+        if (!controller || controller->appearance() == ViewController::Appearance::Disappearing)
+            continue;
+        if (sub->frame() != bounds())
             sub->setFrame(bounds());
-        }
     }
 }
 

@@ -121,7 +121,7 @@ TEST_F(NavigationControllerTest, PresentAndDismissOnTheClock) {
     take();
     bool shown = false, gone = false;
     root->present(sheet, true, [&] { shown = true; });
-    EXPECT_EQ(take(), (Log{"S viewDidLoad", "S willAppear", "A willDisappear"}));
+    EXPECT_EQ(take(), (Log{"S viewDidLoad", "A willDisappear", "S willAppear"}));
     EXPECT_FALSE(shown);
     RunLoop::main().advance(0.3);
     EXPECT_TRUE(shown);
@@ -132,7 +132,7 @@ TEST_F(NavigationControllerTest, PresentAndDismissOnTheClock) {
     EXPECT_EQ(take(), (Log{"S willDisappear", "A willAppear"}));
     RunLoop::main().advance(0.3);
     EXPECT_TRUE(gone);
-    EXPECT_EQ(take(), (Log{"S didDisappear", "A didAppear"}));
+    EXPECT_EQ(take(), (Log{"A didAppear", "S didDisappear"}));
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_EQ(sheet->view()->superview(), nullptr);
 }

@@ -165,6 +165,21 @@ TEST_F(TableViewTest, ScrollingReusesCellsAndBringsRowsIntoViewAndTapsSelect) {
     EXPECT_TRUE(table->cellForRow({0, 2})->isSelected());
     table->deselectRow({0, 2}, true);
     EXPECT_FALSE(table->cellForRow({0, 2})->isSelected());
+
+    // Pulled down past the top, the refresh control starts once and keeps
+    // the content lowered until it ends.
+    table->setContentOffset({0, 0});
+    auto refresh = std::make_shared<RefreshControl>();
+    table->addSubview(refresh);
+    int refreshes = 0;
+    refresh->addTarget(ControlEvent::ValueChanged,
+                       [&](const std::shared_ptr<Control>&) { ++refreshes; });
+    fingers.drag({{200, 100}, {200, 110}, {200, 200}, {200, 260}});
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(refresh->isRefreshing());
+    EXPECT_EQ(table->contentOffset(), (Point{0, -RefreshControl::kHeight}));
+    refresh->endRefreshing();
+    EXPECT_EQ(table->contentOffset(), (Point{0, 0}));
 }
 
 }  // namespace
