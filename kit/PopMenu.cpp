@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
 #include "kit/PopMenuCell.hpp"
 #include "platform/foundation/Log.hpp"
-#include "platform/graphics/TextLayout.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Screen.hpp"
@@ -41,9 +41,7 @@ platform::AffineTransform shrunk() {
 }  // namespace
 
 double PopMenu::widthOfText(const std::string& text, const platform::Font& font, double wider) {
-    // A single-precision ceiling, as the app's text widths are taken.
-    const float width = static_cast<float>(platform::measureText(text, font).width);
-    return static_cast<double>(std::ceil(width)) + wider;
+    return Toolbox::widthOfText(text, font, wider);
 }
 
 // ---- Class operations ----------------------------------------------------------------
@@ -132,7 +130,7 @@ void PopMenu::build(double menuWidth, const std::optional<Color>& bgColor,
         if (titles.empty()) {
             width = screenBounds().width() - 20;
         } else {
-            const platform::Font font = platform::Font::named("Manrope-SemiBold", pad ? 27 : 15);
+            const platform::Font font = Toolbox::manropeFont(ManropeWeightSemiBold, pad ? 27 : 15);
             double widest = 0;
             for (const std::string& title : titles)
                 widest = std::max(widest, measurer(title, font, pad ? 10 : 5));

@@ -37,7 +37,7 @@ class PopMenu : public platform::View,
                 public platform::TableViewDelegate {
   public:
     // The width of a text on one line in a font, rounded up to a whole
-    // point, plus `wider`.
+    // point, plus `wider` (the app's measure is Toolbox::widthOfText).
     using TextMeasurer =
         std::function<double(const std::string& text, const platform::Font& font, double wider)>;
     static double widthOfText(const std::string& text, const platform::Font& font, double wider);

@@ -1,5 +1,6 @@
 #include "kit/PopMenuCell.hpp"
 
+#include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/LayoutFile.hpp"
@@ -30,5 +31,5 @@ void PopMenuCell::awakeFromNib() {
     TableViewCell::awakeFromNib();
     if (auto label = txtLabel.lock())
         label->setFont(
-            platform::Font::named("Manrope-SemiBold", AppGlobals::shared().isPad ? 27 : 15));
+            Toolbox::manropeFont(ManropeWeightSemiBold, AppGlobals::shared().isPad ? 27 : 15));
 }
