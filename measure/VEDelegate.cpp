@@ -4,7 +4,10 @@
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "core/VEDataMgr.hpp"
+#include "kit/ActivityIndicatorAnimatedView.hpp"
+#include "kit/ProgressDisplay+DDActivityIndicatorView.hpp"
 #include "measure/VEDelegateStandIns.hpp"
+#include "measure/VelmorantRotationViewController.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Paths.hpp"
@@ -15,7 +18,9 @@
 #include "platform/ui/Device.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
 
 using platform::InterfaceOrientationMask;
 
@@ -38,7 +43,11 @@ double tabletWidth(double screenWidth) {
 }  // namespace
 
 std::shared_ptr<platform::ViewController> VEDelegate::makeRootScreen() {
-    return standin::makeRotationScreen();
+    // The measuring screen takes this place when it arrives; until then an
+    // empty white screen shows that the app is up.
+    auto screen = std::make_shared<VelmorantRotationViewController>();
+    screen->view()->setBackgroundColor(platform::Color::whiteColor());
+    return screen;
 }
 
 bool VEDelegate::didFinishLaunching(platform::Application& application) {
@@ -156,9 +165,12 @@ void VEDelegate::initReachability() {
 }
 
 void VEDelegate::initProgressDisplay() {
-    const bool pad = AppGlobals::shared().isPad;
-    standin::styleProgressDisplay(
-        {1.0, 1, Toolbox::manropeFont(ManropeWeightMedium, pad ? 30 : 15)});
+    platform::ProgressDisplay& display = platform::ProgressDisplay::shared();
+    display.setMinimumDismissTimeInterval(1.0);
+    display.setDefaultStyle(platform::ProgressDisplayStyle::Dark);
+    display.setFont(
+        Toolbox::manropeFont(ManropeWeightMedium, AppGlobals::shared().isPad ? 30 : 15));
+    DDActivityIndicatorView::setActivityIndicatorType(ActivityIndicatorTypeThreeDots);
 }
 
 void VEDelegate::loadingNewMeasures() {

@@ -5,6 +5,7 @@
 
 #include "app/simulator/CommandLine.hpp"
 #include "app/simulator/ViewFinder.hpp"
+#include "kit/PopMenu.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Services.hpp"
 #include "platform/ui/Device.hpp"
@@ -99,8 +100,8 @@ const std::vector<Simulator::Command>& Simulator::commands() {
          [](Simulator& s, const Args& a) { return s.notYet(a, "the map"); }},
         {"type", "TEXT", "type the text into the field that has the focus", 1, 1,
          [](Simulator& s, const Args& a) { return s.type(a); }},
-        {"menu", "ROW", "pick the row of the popup menu by its title or number", 1, 1,
-         [](Simulator& s, const Args& a) { return s.notYet(a, "the popup menu"); }},
+        {"menu", "ROW", "tap the popup menu's row by its title or its number (1 at the top)", 1, 1,
+         [](Simulator& s, const Args& a) { return s.menu(a); }},
         {"answer", "BUTTON", "press the button of that title on the alert or sheet on top", 1, 1,
          [](Simulator& s, const Args& a) { return s.answer(a); }},
         {"rotate", "portrait|landscape|left|right|upsidedown",
@@ -262,6 +263,44 @@ CommandResult Simulator::type(const Args& args) {
         return success();
     }
     return failure("type: no text field has the focus (tap one first)");
+}
+
+CommandResult Simulator::menu(const Args& args) {
+    auto window = platform::Application::shared().keyWindow();
+    std::shared_ptr<PopMenu> menu;
+    if (window) {
+        menu =
+            std::static_pointer_cast<PopMenu>(findTopmostView(*window, [](const platform::View& v) {
+                auto m = dynamic_cast<const PopMenu*>(&v);
+                return m && !m->isDismissing();
+            }));
+    }
+    if (!menu || !menu->contentView)
+        return failure("menu: no popup menu is on the screen");
+    const auto& titles = menu->titles;
+    long row = -1;
+    for (size_t i = 0; i < titles.size() && row < 0; ++i) {
+        if (titles[i] == args[0])
+            row = static_cast<long>(i);
+    }
+    if (row < 0) {
+        auto number = parseNumber(args[0]);
+        if (number && *number >= 1 && *number <= static_cast<double>(titles.size()) &&
+            *number == static_cast<long>(*number))
+            row = static_cast<long>(*number) - 1;
+    }
+    if (row < 0) {
+        std::string rows;
+        for (const auto& t : titles)
+            rows += (rows.empty() ? "\"" : ", \"") + t + "\"";
+        return failure("menu: the menu has no row \"" + args[0] + "\" (it has " +
+                       (rows.empty() ? "none" : rows) + ")");
+    }
+    auto& table = *menu->contentView;
+    platform::Rect rect = table.rectForRow(platform::IndexPath::forRow(static_cast<int>(row), 0));
+    platform::Rect inWindow = table.convertRectTo(rect, nullptr);
+    fingers_.tap({inWindow.midX(), inWindow.midY()});
+    return success();
 }
 
 CommandResult Simulator::answer(const Args& args) {

@@ -62,6 +62,7 @@ class Simulator {
     CommandResult tap(const std::vector<std::string>& args, bool twice);
     CommandResult drag(const std::vector<std::string>& args);
     CommandResult type(const std::vector<std::string>& args);
+    CommandResult menu(const std::vector<std::string>& args);
     CommandResult answer(const std::vector<std::string>& args);
     CommandResult rotate(const std::vector<std::string>& args);
     CommandResult background(const std::vector<std::string>& args);

@@ -9,7 +9,10 @@
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "core/VEDataMgr.hpp"
+#include "kit/ActivityIndicatorAnimatedView.hpp"
+#include "kit/ProgressDisplay+DDActivityIndicatorView.hpp"
 #include "measure/VEDelegateStandIns.hpp"
+#include "measure/VelmorantRotationViewController.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Log.hpp"
@@ -20,6 +23,7 @@
 #include "platform/ui/Device.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/LoopbackServer.hpp"
 #include "tests/support/ServiceSettingsFile.hpp"
@@ -228,12 +232,14 @@ TEST_F(VEDelegateTest, LaunchFillsTheRecordAndShowsTheRootScreen) {
     EXPECT_EQ(g.distanceUnit, LengthUnitMeter);
     EXPECT_EQ(g.selectedToolIndex, 3);
 
-    const standin::ProgressDisplayStyle& style = standin::progressDisplayStyle();
-    EXPECT_EQ(style.minimumDisplayTimeSeconds, 1.0);
-    EXPECT_EQ(style.defaultStyle, 1);
-    EXPECT_EQ(style.font.pointSize(), 15);
-    EXPECT_EQ(style.font.name(), "Manrope-Medium");
-    EXPECT_TRUE(style.threeDotsSpinner);
+    const platform::ProgressDisplay& display = platform::ProgressDisplay::shared();
+    EXPECT_EQ(display.minimumDismissTimeInterval(), 1.0);
+    EXPECT_EQ(display.defaultStyle(), platform::ProgressDisplayStyle::Dark);
+    EXPECT_EQ(display.font().name(), "Manrope-Medium");
+    EXPECT_EQ(display.font().pointSize(), 15);
+    EXPECT_EQ(DDActivityIndicatorView::activityIndicatorType(), ActivityIndicatorTypeThreeDots);
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<ActivityIndicatorAnimatedView>(display.indefiniteAnimatedView()));
 
     ASSERT_TRUE(delegate->window);
     EXPECT_TRUE(delegate->window->isKeyWindow());
@@ -245,13 +251,15 @@ TEST_F(VEDelegateTest, LaunchFillsTheRecordAndShowsTheRootScreen) {
     ASSERT_TRUE(delegate->navigationDelegate);
     EXPECT_EQ(navigation->delegate(), delegate->navigationDelegate);
     ASSERT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VelmorantRotationViewController>(
+        navigation->topViewController()));
     EXPECT_EQ(navigation->topViewController()->appearance(),
               platform::ViewController::Appearance::Appeared);
 }
 
 TEST_F(VEDelegateTest, TabletProgressFontIsTwiceThePhones) {
     launch(profile("tablet"));
-    EXPECT_EQ(standin::progressDisplayStyle().font.pointSize(), 30);
+    EXPECT_EQ(platform::ProgressDisplay::shared().font().pointSize(), 30);
 }
 
 TEST_F(VEDelegateTest, FirstPageOfSavedMeasurementsArrivesHalfASecondAfterLaunch) {

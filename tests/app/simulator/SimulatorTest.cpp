@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/simulator/Program.hpp"
+#include "kit/PopMenu.hpp"
 #include "measure/VEDelegate.hpp"
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -25,24 +26,35 @@ using simulator::Simulator;
 
 namespace {
 
-// A screen of a title, two buttons (one without an outlet), a hidden button
-// and a text field, loaded from a layout file; "Ask me" presents an alert.
-class TestScreen : public platform::ViewController {
+// A screen of a title, three buttons (one without an outlet), a hidden button
+// and a text field, loaded from a layout file; "Ask me" presents an alert and
+// "Pick" shows a popup menu.
+class TestScreen : public platform::ViewController, public PopMenuDelegate {
   public:
     TestScreen() { setLayoutPath(VELMORANT_TEST_DATA "/layouts/SimulatorTestScreen.json"); }
 
     std::shared_ptr<platform::Label> titleLabel;
     std::shared_ptr<platform::Button> saveButton;
     std::shared_ptr<platform::Button> hiddenButton;
+    std::shared_ptr<platform::Button> pickButton;
     std::shared_ptr<platform::TextField> nameField;
     int saves = 0;
     std::string answered;
+    std::vector<long> picked;
+
+    void popMenuDidSelectedAtIndex(long index, PopMenu&) override { picked.push_back(index); }
 
     void registerOutlets(platform::OutletRegistry& r) override {
         r.outlet("titleLabel", titleLabel);
         r.outlet("saveButton", saveButton);
         r.outlet("hiddenButton", hiddenButton);
+        r.outlet("pickButton", pickButton);
         r.outlet("nameField", nameField);
+        r.action("pickPressed", [this](const auto&) {
+            auto self = std::dynamic_pointer_cast<TestScreen>(shared_from_this());
+            PopMenu::showPop(pickButton, {"Polygon", "Line", "Circle"}, {}, 160, std::nullopt, self,
+                             1);
+        });
         r.action("savePressed", [this](const auto&) { ++saves; });
         r.action("askPressed", [this](const auto&) {
             auto alert = platform::AlertController::make("Leave?", "Nothing is saved yet.",
@@ -210,7 +222,7 @@ TEST_F(SimulatorTest, CommandsFindViewsByOutletTitleAndPoint) {
 
     EXPECT_EQ(sim.execute("texts").output,
               (std::vector<std::string>{"Field survey  [titleLabel]", "Save  [saveButton]",
-                                        "Ask me", "Name  [nameField]"}));
+                                        "Ask me", "Pick  [pickButton]", "Name  [nameField]"}));
     EXPECT_EQ(sim.execute("texts saveButton").output,
               std::vector<std::string>{"Save  [saveButton]"});
 
@@ -224,7 +236,7 @@ TEST_F(SimulatorTest, CommandsFindViewsByOutletTitleAndPoint) {
 
     // An alert is answered by a button's title.
     ASSERT_TRUE(sim.execute("tap \"Ask me\"").ok);
-    EXPECT_TRUE(sim.execute("texts").output.size() > 4);
+    EXPECT_TRUE(sim.execute("texts").output.size() > 5);
     CommandResult wrong = sim.execute("answer Maybe");
     EXPECT_FALSE(wrong.ok);
     EXPECT_EQ(wrong.error,
@@ -232,6 +244,32 @@ TEST_F(SimulatorTest, CommandsFindViewsByOutletTitleAndPoint) {
     EXPECT_TRUE(sim.execute("answer Discard").ok);
     EXPECT_EQ(screen.answered, "Discard");
     EXPECT_EQ(sim.execute("answer Keep").error, "answer: no alert or sheet is on the screen");
+}
+
+TEST_F(SimulatorTest, MenuRowsArePickedByTitleOrNumber) {
+    auto delegate = std::make_shared<TestDelegate>();
+    Simulator sim(setupWith([delegate] { return delegate; }));
+    ASSERT_TRUE(sim.launch());
+    TestScreen& screen = *delegate->screen;
+    EXPECT_EQ(sim.execute("menu Line").error, "menu: no popup menu is on the screen");
+
+    for (const char* row : {"Circle", "2", "1"}) {
+        ASSERT_TRUE(sim.execute("tap Pick").ok);
+        ASSERT_TRUE(sim.execute("wait 0.5").ok);
+        CommandResult r = sim.execute(std::string("menu ") + row);
+        EXPECT_TRUE(r.ok) << row << ": " << r.error;
+        ASSERT_TRUE(sim.execute("wait 0.5").ok);
+    }
+    EXPECT_EQ(screen.picked, (std::vector<long>{2, 1, 0}));
+
+    ASSERT_TRUE(sim.execute("tap Pick").ok);
+    ASSERT_TRUE(sim.execute("wait 0.5").ok);
+    for (const char* row : {"4", "0", "1.5", "Square"}) {
+        EXPECT_EQ(sim.execute(std::string("menu ") + row).error,
+                  std::string("menu: the menu has no row \"") + row +
+                      "\" (it has \"Polygon\", \"Line\", \"Circle\")");
+    }
+    EXPECT_EQ(screen.picked.size(), 3u);
 }
 
 TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
@@ -253,7 +291,6 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
          "digits, - _ and . only)"},
         {"pan 48.1 11.5", "the map is not available yet"},
         {"zoom 15", "the map is not available yet"},
-        {"menu 2", "the popup menu is not available yet"},
     };
     for (const auto& [line, message] : cases) {
         CommandResult r = sim.execute(line);
