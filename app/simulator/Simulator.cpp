@@ -85,14 +85,11 @@ void settle() {
 
 const std::vector<Simulator::Command>& Simulator::commands() {
     static const std::vector<Command> list = {
-        {"tap", "TARGET",
-         "tap a view: its outlet name, its visible title (in quotes when it has blanks), or X Y "
-         "in points",
+        {"tap", "TARGET", "tap an outlet's view, a visible title (quoted if it has blanks) or X Y",
          1, 2, [](Simulator& s, const Args& a) { return s.tap(a, false); }},
         {"doubletap", "TARGET", "tap twice in quick succession (TARGET as for tap)", 1, 2,
          [](Simulator& s, const Args& a) { return s.tap(a, true); }},
-        {"drag", "X1 Y1 X2 Y2 [SECONDS]",
-         "put a finger down at X1 Y1, move it to X2 Y2 over SECONDS (0.3) and lift it", 4, 5,
+        {"drag", "X1 Y1 X2 Y2 [SECONDS]", "a finger from X1 Y1 to X2 Y2 over SECONDS (0.3)", 4, 5,
          [](Simulator& s, const Args& a) { return s.drag(a); }},
         {"pan", "LATITUDE LONGITUDE", "drag the map until the coordinate is in its middle", 2, 2,
          [](Simulator& s, const Args& a) { return s.notYet(a, "the map"); }},
@@ -100,12 +97,12 @@ const std::vector<Simulator::Command>& Simulator::commands() {
          [](Simulator& s, const Args& a) { return s.notYet(a, "the map"); }},
         {"type", "TEXT", "type the text into the field that has the focus", 1, 1,
          [](Simulator& s, const Args& a) { return s.type(a); }},
-        {"menu", "ROW", "tap the popup menu's row by its title or its number (1 at the top)", 1, 1,
+        {"menu", "ROW", "tap a row of the popup menu: its title or number (1 at the top)", 1, 1,
          [](Simulator& s, const Args& a) { return s.menu(a); }},
         {"answer", "BUTTON", "press the button of that title on the alert or sheet on top", 1, 1,
          [](Simulator& s, const Args& a) { return s.answer(a); }},
         {"rotate", "portrait|landscape|left|right|upsidedown",
-         "turn the device; the app decides whether its interface turns (0.5 s pass)", 1, 1,
+         "turn the device; the app decides if its interface turns", 1, 1,
          [](Simulator& s, const Args& a) { return s.rotate(a); }},
         {"background", "", "send the app to the background", 0, 0,
          [](Simulator& s, const Args& a) { return s.background(a); }},
