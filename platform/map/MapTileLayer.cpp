@@ -155,7 +155,7 @@ void MapTileLayer::requestTiles(const MapViewport& viewport, double screenScale)
     }
 }
 
-void MapTileLayer::draw(Canvas& canvas, const MapViewport& viewport) {
+void MapTileLayer::draw(Canvas& canvas, const MapViewport& viewport) const {
     if (!overlay_)
         return;
     const long z = tileZoom(viewport, overlay_->minimumZ(), overlay_->maximumZ());
@@ -190,7 +190,6 @@ void MapTileLayer::draw(Canvas& canvas, const MapViewport& viewport) {
         }
     }
     canvas.restore();
-    requestTiles(viewport, canvas.scale());
 }
 
 }  // namespace platform

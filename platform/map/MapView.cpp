@@ -38,9 +38,12 @@ double normalizedHeading(double degrees) {
     return h < 0 ? h + 360.0 : h;
 }
 
+// Equal up to the rounding of a region's round trip (a millionth of a map
+// point, about 0.1 µm), so that showing the region shown changes nothing.
 bool sameViewport(const MapViewport& a, const MapViewport& b) {
-    return a.center == b.center && a.mapPointsPerPoint == b.mapPointsPerPoint &&
-           a.headingDegrees == b.headingDegrees;
+    return std::fabs(a.center.x - b.center.x) < 1e-6 && std::fabs(a.center.y - b.center.y) < 1e-6 &&
+           std::fabs(a.mapPointsPerPoint / b.mapPointsPerPoint - 1) < 1e-12 &&
+           std::fabs(a.headingDegrees - b.headingDegrees) < 1e-12;
 }
 
 // A tap on the map selects while the app's own recognisers on the map view
@@ -514,7 +517,9 @@ void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation, bo
         d->mapViewDidSelectAnnotationView(*this, view);
 }
 
-void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated) {
+void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& given, bool animated) {
+    // A copy: the caller may pass the selected annotation itself.
+    std::shared_ptr<Annotation> annotation = given;
     if (!annotation || annotation != selected_)
         return;
     selected_.reset();

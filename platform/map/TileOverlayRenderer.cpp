@@ -17,6 +17,7 @@ void TileOverlayRenderer::draw(Canvas& canvas, const MapViewport& viewport) {
         canvas.setAlpha(canvas.alpha() * alpha());
     layer_.draw(canvas, viewport);
     canvas.restore();
+    layer_.requestTiles(viewport, canvas.scale());
 }
 
 }  // namespace platform
