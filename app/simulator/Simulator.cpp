@@ -1,14 +1,18 @@
 #include "app/simulator/Simulator.hpp"
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "app/simulator/CommandLine.hpp"
 #include "app/simulator/ViewFinder.hpp"
 #include "kit/PopMenu.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Services.hpp"
+#include "platform/map/MapView.hpp"
 #include "platform/ui/Device.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/Responder.hpp"
 #include "platform/ui/Screen.hpp"
@@ -36,6 +40,15 @@ constexpr double kDefaultDragSeconds = 0.3;
 constexpr double kDragStepSeconds = 1.0 / 60;
 // A wait longer than this is almost certainly a slip in the script.
 constexpr double kLongestWaitSeconds = 24 * 3600;
+// Panning the map: the finger keeps this far from the map's edges, the map's
+// centre must come this close to the coordinate, and a coordinate that takes
+// more strokes than this is given up on.
+constexpr double kEdgePoints = 20;
+constexpr double kPanTolerancePoints = 0.5;
+constexpr int kMostPanDrags = 60;
+constexpr double kPanSlopPoints = platform::PanGestureRecognizer::kMinimumMovement;
+// The Mercator map ends here.
+constexpr double kMaximumMapLatitude = 85.05;
 
 CommandResult failure(std::string message) {
     CommandResult r;
@@ -92,9 +105,9 @@ const std::vector<Simulator::Command>& Simulator::commands() {
         {"drag", "X1 Y1 X2 Y2 [SECONDS]", "a finger from X1 Y1 to X2 Y2 over SECONDS (0.3)", 4, 5,
          [](Simulator& s, const Args& a) { return s.drag(a); }},
         {"pan", "LATITUDE LONGITUDE", "drag the map until the coordinate is in its middle", 2, 2,
-         [](Simulator& s, const Args& a) { return s.notYet(a, "the map"); }},
+         [](Simulator& s, const Args& a) { return s.pan(a); }},
         {"zoom", "LEVEL", "pinch the map to the zoom level", 1, 1,
-         [](Simulator& s, const Args& a) { return s.notYet(a, "the map"); }},
+         [](Simulator& s, const Args& a) { return s.zoom(a); }},
         {"type", "TEXT", "type the text into the field that has the focus", 1, 1,
          [](Simulator& s, const Args& a) { return s.type(a); }},
         {"menu", "ROW", "tap a row of the popup menu: its title or number (1 at the top)", 1, 1,
@@ -195,8 +208,121 @@ CommandResult Simulator::execute(const std::string& line) {
     return failure("unknown command \"" + name + "\" (type help for the list)");
 }
 
-CommandResult Simulator::notYet(const Args& args, const std::string& what) {
-    return failure(what + " is not available yet");
+namespace {
+
+std::shared_ptr<platform::MapView> mapOnScreen(platform::Window& window) {
+    return std::static_pointer_cast<platform::MapView>(findTopmostView(
+        window,
+        [](const platform::View& v) { return dynamic_cast<const platform::MapView*>(&v); }));
+}
+
+double length(platform::Point p) {
+    return std::hypot(p.x, p.y);
+}
+
+// A finger's path from `from` to `to`. A pan begins only after the finger
+// has moved a little; a shorter move goes out sideways and comes back, so
+// the map still moves by exactly `to - from`.
+std::vector<platform::Point> fingerPath(platform::Point from, platform::Point to) {
+    platform::Point d{to.x - from.x, to.y - from.y};
+    double dist = length(d);
+    std::vector<platform::Point> path{from};
+    if (dist < 2 * kPanSlopPoints) {
+        platform::Point side =
+            dist > 0 ? platform::Point{-d.y / dist, d.x / dist} : platform::Point{1, 0};
+        path.push_back(
+            {from.x + side.x * 2 * kPanSlopPoints, from.y + side.y * 2 * kPanSlopPoints});
+        path.push_back(to);
+        return path;
+    }
+    int steps = std::max(2, static_cast<int>(dist / 20));
+    for (int i = 1; i <= steps; ++i) {
+        double t = static_cast<double>(i) / steps;
+        path.push_back({from.x + d.x * t, from.y + d.y * t});
+    }
+    return path;
+}
+
+}  // namespace
+
+CommandResult Simulator::pan(const Args& args) {
+    auto latitude = parseNumber(args[0]), longitude = parseNumber(args[1]);
+    if (!latitude || !longitude || std::fabs(*latitude) > kMaximumMapLatitude ||
+        std::fabs(*longitude) > 180)
+        return failure("pan: \"" + args[0] + " " + args[1] +
+                       "\" is not a coordinate on the map (latitude within 85, longitude within "
+                       "180 degrees)");
+    auto window = platform::Application::shared().keyWindow();
+    auto map = window ? mapOnScreen(*window) : nullptr;
+    if (!map)
+        return failure("pan: no map is on the screen");
+    const platform::Coordinate target{*latitude, *longitude};
+
+    // The finger stays on the part of the map that shows, away from its edges.
+    platform::Rect shown =
+        map->convertRectTo(map->bounds(), nullptr).intersection(window->bounds());
+    platform::Rect reach(shown.minX() + kEdgePoints, shown.minY() + kEdgePoints,
+                         shown.width() - 2 * kEdgePoints, shown.height() - 2 * kEdgePoints);
+    if (reach.isEmpty())
+        return failure("pan: the map is too small to put a finger on");
+    platform::Point mid{reach.midX(), reach.midY()};
+    auto onMap = [&](platform::Point p) {
+        if (p.x < reach.minX() || p.x > reach.maxX() || p.y < reach.minY() || p.y > reach.maxY())
+            return false;
+        // Points and bubbles on the map are subviews that a finger would drag instead.
+        return window->hitTest(p) == map;
+    };
+
+    for (int drag = 0; drag < kMostPanDrags; ++drag) {
+        platform::Size size = map->bounds().size;
+        platform::Point centre = map->convertPointTo({size.width / 2, size.height / 2}, nullptr);
+        platform::Point at = map->pointForCoordinate(target, nullptr);
+        platform::Point need{centre.x - at.x, centre.y - at.y};
+        double remaining = length(need);
+        if (remaining < kPanTolerancePoints) {
+            platform::Coordinate c = map->centerCoordinate();
+            return success(
+                {platform::format("the map's centre is %.6f %.6f", c.latitude, c.longitude)});
+        }
+        // The longest stroke along `need` through the middle of the reach.
+        platform::Point u{need.x / remaining, need.y / remaining};
+        double half = std::min(u.x != 0 ? reach.width() / 2 / std::fabs(u.x) : HUGE_VAL,
+                               u.y != 0 ? reach.height() / 2 / std::fabs(u.y) : HUGE_VAL);
+        double stroke = std::min(remaining, 2 * half * 0.98);
+        std::optional<std::vector<platform::Point>> path;
+        // Beside the middle when a point on the map is in the way.
+        for (double offset : {0.0, 40.0, -40.0, 80.0, -80.0, 120.0, -120.0}) {
+            platform::Point o{mid.x - u.y * offset, mid.y + u.x * offset};
+            platform::Point from{o.x - u.x * stroke / 2, o.y - u.y * stroke / 2};
+            platform::Point to{o.x + u.x * stroke / 2, o.y + u.y * stroke / 2};
+            if (onMap(from) && onMap(to)) {
+                path = fingerPath(from, to);
+                break;
+            }
+        }
+        if (!path)
+            return failure("pan: no free place on the map to put a finger");
+        fingers_.drag(*path);
+        fingers_.settle();
+    }
+    return failure(platform::format(
+        "pan: %d strokes did not bring %@ %@ to the middle of the map (zoom out first)",
+        kMostPanDrags, args[0], args[1]));
+}
+
+CommandResult Simulator::zoom(const Args& args) {
+    auto level = parseNumber(args[0]);
+    if (!level || *level < 0 || *level > platform::MapViewport::kMaximumZoomLevel)
+        return failure("zoom: \"" + args[0] + "\" is not a zoom level (0 to 21)");
+    auto window = platform::Application::shared().keyWindow();
+    auto map = window ? mapOnScreen(*window) : nullptr;
+    if (!map)
+        return failure("zoom: no map is on the screen");
+    // Spreading or closing two fingers scales the map; the map keeps its
+    // own limits (a small view cannot show less than the whole world).
+    map->zoomBy(std::exp2(*level - map->viewport().zoomLevel()), true);
+    fingers_.wait(platform::MapView::kAnimationSeconds + 0.1);
+    return success({platform::format("the map's zoom level is %.2f", map->viewport().zoomLevel())});
 }
 
 CommandResult Simulator::tap(const Args& args, bool twice) {

@@ -61,6 +61,8 @@ class Simulator {
 
     CommandResult tap(const std::vector<std::string>& args, bool twice);
     CommandResult drag(const std::vector<std::string>& args);
+    CommandResult pan(const std::vector<std::string>& args);
+    CommandResult zoom(const std::vector<std::string>& args);
     CommandResult type(const std::vector<std::string>& args);
     CommandResult menu(const std::vector<std::string>& args);
     CommandResult answer(const std::vector<std::string>& args);
@@ -70,7 +72,6 @@ class Simulator {
     CommandResult wait(const std::vector<std::string>& args);
     CommandResult screenshot(const std::vector<std::string>& args);
     CommandResult texts(const std::vector<std::string>& args);
-    CommandResult notYet(const std::vector<std::string>& args, const std::string& what);
 
     Setup setup_;
     std::shared_ptr<platform::ApplicationDelegate> delegate_;

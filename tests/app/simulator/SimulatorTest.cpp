@@ -9,8 +9,10 @@
 #include "kit/PopMenu.hpp"
 #include "measure/VEDelegate.hpp"
 #include "platform/foundation/FileManager.hpp"
+#include "platform/foundation/Format.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/graphics/Image.hpp"
+#include "platform/map/MapView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/LayoutFile.hpp"
@@ -77,6 +79,28 @@ class TestDelegate : public platform::ApplicationDelegate {
     bool didFinishLaunching(platform::Application&) override {
         window = std::make_shared<platform::Window>();
         screen = std::make_shared<TestScreen>();
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        return true;
+    }
+};
+
+// A screen that is all map, with a touchable view in its middle where a
+// point would be.
+class MapDelegate : public platform::ApplicationDelegate {
+  public:
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<platform::MapView> map;
+    std::shared_ptr<platform::View> marker;
+
+    bool didFinishLaunching(platform::Application&) override {
+        window = std::make_shared<platform::Window>();
+        auto screen = std::make_shared<platform::ViewController>();
+        map = std::make_shared<platform::MapView>(window->bounds());
+        map->setRegion(platform::makeCoordinateRegion({48.137, 11.575}, 0.05, 0.05), false);
+        marker = std::make_shared<platform::View>(platform::Rect(175, 402, 40, 40));
+        map->addSubview(marker);
+        screen->setView(map);
         window->setRootViewController(screen);
         window->makeKeyAndVisible();
         return true;
@@ -272,6 +296,42 @@ TEST_F(SimulatorTest, MenuRowsArePickedByTitleOrNumber) {
     EXPECT_EQ(screen.picked.size(), 3u);
 }
 
+TEST_F(SimulatorTest, FingersPanAndZoomTheMap) {
+    auto delegate = std::make_shared<MapDelegate>();
+    Simulator sim(setupWith([delegate] { return delegate; }));
+    ASSERT_TRUE(sim.launch());
+    platform::MapView& map = *delegate->map;
+
+    CommandResult zoomed = sim.execute("zoom 15");
+    ASSERT_TRUE(zoomed.ok) << zoomed.error;
+    EXPECT_EQ(zoomed.output, std::vector<std::string>{"the map's zoom level is 15.00"});
+    EXPECT_NEAR(map.viewport().zoomLevel(), 15, 1e-9);
+
+    // Near and farther (several strokes), and on a turned map.
+    const double headings[] = {0, 0, 30};
+    const platform::Coordinate targets[] = {{48.14, 11.58}, {48.2, 11.45}, {48.1, 11.6}};
+    for (int i = 0; i < 3; ++i) {
+        platform::MapCamera camera = map.camera();
+        camera.heading = headings[i];
+        map.setCamera(camera);
+        const platform::Coordinate& c = targets[i];
+        CommandResult r = sim.execute(platform::format("pan %.6f %.6f", c.latitude, c.longitude));
+        ASSERT_TRUE(r.ok) << r.error;
+        platform::Point at = map.pointForCoordinate(c, &map);
+        EXPECT_NEAR(at.x, map.bounds().width() / 2, 0.5) << i;
+        EXPECT_NEAR(at.y, map.bounds().height() / 2, 0.5) << i;
+        EXPECT_NEAR(map.viewport().zoomLevel(), 15, 1e-9);  // a pan keeps the scale
+    }
+
+    EXPECT_EQ(sim.execute("pan -33.86 151.21").error,
+              "pan: 60 strokes did not bring -33.86 151.21 to the middle of the map (zoom out "
+              "first)");
+    EXPECT_EQ(sim.execute("pan 86 0").error,
+              "pan: \"86 0\" is not a coordinate on the map (latitude within 85, longitude "
+              "within 180 degrees)");
+    EXPECT_EQ(sim.execute("zoom 22").error, "zoom: \"22\" is not a zoom level (0 to 21)");
+}
+
 TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
     auto delegate = std::make_shared<TestDelegate>();
     Simulator sim(setupWith([delegate] { return delegate; }));
@@ -289,8 +349,8 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
         {"screenshot ../outside",
          "screenshot: \"../outside\" is not a usable name (letters, "
          "digits, - _ and . only)"},
-        {"pan 48.1 11.5", "the map is not available yet"},
-        {"zoom 15", "the map is not available yet"},
+        {"pan 48.1 11.5", "pan: no map is on the screen"},
+        {"zoom 15", "zoom: no map is on the screen"},
     };
     for (const auto& [line, message] : cases) {
         CommandResult r = sim.execute(line);
