@@ -4,7 +4,8 @@
 // annotation views, both supplied by its delegate.
 //
 // Drawing, bottom to top: the plain land background of the map type with a
-// graticule; the overlays in order through their renderers (a tile
+// graticule (of the standard type under a tile overlay that replaces the
+// map content); the overlays in order through their renderers (a tile
 // overlay's renderer draws the tiles that have arrived over the background
 // and asks for the rest); the annotation views, which are subviews placed at
 // their coordinates. The map is drawn turned by the camera's heading; the
@@ -42,6 +43,8 @@ class MapView : public View {
   public:
     // How long an animated move takes on the clock.
     static constexpr double kAnimationSeconds = 0.3;
+    // Views of removed annotations kept per reuse identifier.
+    static constexpr size_t kMaximumReusableViews = 32;
 
     explicit MapView(const Rect& frame = Rect());
     ~MapView() override;
@@ -59,6 +62,9 @@ class MapView : public View {
     Coordinate centerCoordinate() const;
     void setCenterCoordinate(const Coordinate& center, bool animated);
     CoordinateRegion regionThatFits(const CoordinateRegion& region) const;
+    // The box of a region's spans about its centre, in another view's points
+    // (no view: the window's); turned with the map, its bounding box.
+    Rect rectForRegion(const CoordinateRegion& region, const View* toView) const;
     // The bounding map rect of what the (turned) view shows.
     MapRect visibleMapRect() const;
 
