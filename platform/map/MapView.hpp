@@ -69,7 +69,10 @@ class MapView : public View {
     MapRect visibleMapRect() const;
 
     // The altitude stands for the scale: the camera sees the view's height
-    // under a vertical field of view of 30°. The pitch is 0 to 60°.
+    // (in metres at the centre's latitude) under a vertical field of view of
+    // 30°, so altitude = height / (2 tan 15°). A view of no height has
+    // altitude 0 and ignores one that is set. The pitch is kept within 0 to
+    // 60°.
     MapCamera camera() const;
     void setCamera(const MapCamera& camera, bool animated = false);
     // Multiplies the scale: a factor above 1 zooms in (smaller spans).
