@@ -1,0 +1,385 @@
+#include "platform/ui/LayoutFile.hpp"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Format.hpp"
+#include "platform/foundation/Resources.hpp"
+#include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/LayoutValue.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Switch.hpp"
+#include "platform/ui/TableView.hpp"
+#include "platform/ui/TableViewCell.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/TextView.hpp"
+
+namespace platform {
+
+using Json = nlohmann::json;
+
+// ---- Outlet registry ----------------------------------------------------------------------
+
+OutletRegistry::Bind OutletRegistry::bindView(const std::string& name,
+                                              const std::shared_ptr<View>& view) const {
+    auto it = slots_.find(name);
+    if (it == slots_.end()) return Bind::Missing;
+    if (!it->second.view || !it->second.view(view)) return Bind::WrongType;
+    return Bind::Bound;
+}
+
+OutletRegistry::Bind OutletRegistry::bindConstraint(
+    const std::string& name, const std::shared_ptr<LayoutConstraint>& constraint) const {
+    auto it = slots_.find(name);
+    if (it == slots_.end()) return Bind::Missing;
+    if (!it->second.constraint || !it->second.constraint(constraint)) return Bind::WrongType;
+    return Bind::Bound;
+}
+
+const ControlAction* OutletRegistry::findAction(const std::string& name) const {
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : &it->second;
+}
+
+// ---- Class registry -----------------------------------------------------------------------
+
+namespace {
+
+std::map<std::string, LayoutFile::Factory>& classes() {
+    static std::map<std::string, LayoutFile::Factory> table = [] {
+        std::map<std::string, LayoutFile::Factory> t;
+        t["View"] = [] { return std::make_shared<View>(); };
+        t["Label"] = [] { return std::make_shared<Label>(); };
+        t["Button"] = [] { return std::make_shared<Button>(); };
+        t["ImageView"] = [] { return std::make_shared<ImageView>(); };
+        t["TextField"] = [] { return std::make_shared<TextField>(); };
+        t["TextView"] = [] { return std::make_shared<TextView>(); };
+        t["Switch"] = [] { return std::make_shared<Switch>(); };
+        t["ActivityIndicatorView"] = [] { return std::make_shared<ActivityIndicatorView>(); };
+        t["ScrollView"] = [] { return std::make_shared<ScrollView>(); };
+        t["TableView"] = [] { return std::make_shared<TableView>(); };
+        t["TableViewCell"] = [] { return std::make_shared<TableViewCell>(); };
+        return t;
+    }();
+    return table;
+}
+
+std::optional<LayoutAttribute> attributeNamed(const std::string& name) {
+    static const std::pair<const char*, LayoutAttribute> names[] = {
+        {"leading", LayoutAttribute::Leading}, {"trailing", LayoutAttribute::Trailing},
+        {"left", LayoutAttribute::Leading},    {"right", LayoutAttribute::Trailing},
+        {"top", LayoutAttribute::Top},         {"bottom", LayoutAttribute::Bottom},
+        {"centerX", LayoutAttribute::CenterX}, {"centerY", LayoutAttribute::CenterY},
+        {"width", LayoutAttribute::Width},     {"height", LayoutAttribute::Height}};
+    for (const auto& [n, a] : names) {
+        if (name == n) return a;
+    }
+    return std::nullopt;
+}
+
+std::optional<ControlEvent> eventNamed(const std::string& name) {
+    static const std::pair<const char*, ControlEvent> names[] = {
+        {"touchDown", ControlEvent::TouchDown},
+        {"touchUpInside", ControlEvent::TouchUpInside},
+        {"touchUpOutside", ControlEvent::TouchUpOutside},
+        {"valueChanged", ControlEvent::ValueChanged},
+        {"editingDidBegin", ControlEvent::EditingDidBegin},
+        {"editingChanged", ControlEvent::EditingChanged},
+        {"editingDidEnd", ControlEvent::EditingDidEnd},
+        {"editingDidEndOnExit", ControlEvent::EditingDidEndOnExit}};
+    for (const auto& [n, e] : names) {
+        if (name == n) return e;
+    }
+    return std::nullopt;
+}
+
+LayoutValue valueOf(const Json& j) {
+    if (j.is_boolean()) return LayoutValue(j.get<bool>());
+    if (j.is_number()) return LayoutValue(j.get<double>());
+    if (j.is_string()) return LayoutValue(j.get<std::string>());
+    if (j.is_array()) {
+        std::vector<double> v;
+        for (const auto& e : j) {
+            if (!e.is_number()) return LayoutValue();
+            v.push_back(e.get<double>());
+        }
+        return LayoutValue(v);
+    }
+    return LayoutValue();
+}
+
+// Builds one file: creates the tree, then binds pins, outlets and actions.
+class Builder {
+public:
+    Builder(std::string file, const OutletRegistry& owner) : file_(std::move(file)), owner_(owner) {}
+
+    LayoutLoad build(const Json& root) {
+        LayoutLoad load;
+        if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
+            load.error = file_ + ": no \"objects\" list";
+            return load;
+        }
+        std::vector<Node> tops;
+        for (const auto& spec : root["objects"]) {
+            Node node;
+            if (!create(spec, node)) {
+                load.error = error_;
+                return load;
+            }
+            tops.push_back(std::move(node));
+        }
+        for (auto& node : tops) {
+            if (!bind(node, nullptr, nullptr)) {
+                load.error = error_;
+                return load;
+            }
+        }
+        for (auto& node : tops) {
+            awake(node);
+            load.objects.push_back(node.view);
+        }
+        return load;
+    }
+
+private:
+    struct Node {
+        const Json* spec = nullptr;
+        std::shared_ptr<View> view;
+        std::vector<Node> children;
+    };
+
+    bool fail(const std::string& message) {
+        error_ = file_ + ": " + message;
+        return false;
+    }
+
+    std::string describe(const Json& spec) const {
+        std::string cls = spec.value("class", std::string("View"));
+        if (spec.contains("outlet") && spec["outlet"].is_string()) {
+            return cls + " \"" + spec["outlet"].get<std::string>() + "\"";
+        }
+        if (spec.contains("id") && spec["id"].is_string()) {
+            return cls + " \"" + spec["id"].get<std::string>() + "\"";
+        }
+        return cls;
+    }
+
+    bool create(const Json& spec, Node& node) {
+        if (!spec.is_object()) return fail("an object is not a JSON object");
+        node.spec = &spec;
+        std::string cls = spec.value("class", std::string("View"));
+        auto it = classes().find(cls);
+        if (it == classes().end()) return fail("unknown class \"" + cls + "\"");
+        node.view = it->second();
+        if (!node.view) return fail("the class \"" + cls + "\" made no view");
+        if (spec.contains("frame")) {
+            auto r = valueOf(spec["frame"]).rect();
+            if (!r) return fail("bad frame on " + describe(spec));
+            node.view->setFrame(*r);
+        }
+        if (spec.contains("properties")) {
+            if (!spec["properties"].is_object()) return fail("bad properties on " + describe(spec));
+            for (const auto& [name, value] : spec["properties"].items()) {
+                if (!node.view->setLayoutProperty(name, valueOf(value))) {
+                    return fail("unknown property or bad value \"" + name + "\" on " + describe(spec));
+                }
+            }
+        }
+        if (spec.contains("subviews")) {
+            if (!spec["subviews"].is_array()) return fail("bad subviews on " + describe(spec));
+            View* container = node.view->layoutContainer();
+            for (const auto& sub : spec["subviews"]) {
+                Node child;
+                if (!create(sub, child)) return false;
+                container->addSubview(child.view);
+                node.children.push_back(std::move(child));
+            }
+        }
+        return true;
+    }
+
+    static std::string idOf(const Json& spec) {
+        if (spec.contains("id") && spec["id"].is_string()) return spec["id"].get<std::string>();
+        if (spec.contains("outlet") && spec["outlet"].is_string()) return spec["outlet"].get<std::string>();
+        return "";
+    }
+
+    // Binds a node and its subtree. `siblings` are the nodes that share its
+    // superview; `outlets` the registry that its outlets go to (null: the file's owner).
+    bool bind(Node& node, const std::vector<Node>* siblings, const OutletRegistry* outlets) {
+        const Json& spec = *node.spec;
+        const OutletRegistry& target = outlets ? *outlets : owner_;
+        const char* whose = outlets ? "its owning object" : "the file's owner";
+        if (spec.contains("outlet")) {
+            if (!spec["outlet"].is_string()) return fail("bad outlet on " + describe(spec));
+            std::string name = spec["outlet"].get<std::string>();
+            auto r = target.bindView(name, node.view);
+            if (r == OutletRegistry::Bind::Missing) {
+                return fail("the outlet \"" + name + "\" is not known to " + whose);
+            }
+            if (r == OutletRegistry::Bind::WrongType) {
+                return fail("the outlet \"" + name + "\" cannot hold a " + spec.value("class", std::string("View")));
+            }
+        }
+        if (spec.contains("pins")) {
+            if (!spec["pins"].is_array()) return fail("bad pins on " + describe(spec));
+            for (const auto& pin : spec["pins"]) {
+                if (!bindPin(node, pin, siblings, target, whose)) return false;
+            }
+        }
+        if (spec.contains("actions")) {
+            auto control = std::dynamic_pointer_cast<Control>(node.view);
+            if (!control) return fail("actions on " + describe(spec) + ", which is not a control");
+            for (const auto& a : spec["actions"]) {
+                std::string event = a.value("event", std::string("touchUpInside"));
+                std::string name = a.value("action", std::string());
+                auto e = eventNamed(event);
+                if (!e) return fail("unknown event \"" + event + "\" on " + describe(spec));
+                const ControlAction* action = target.findAction(name);
+                if (!action) return fail("the action \"" + name + "\" is not known to " + whose);
+                control->addTarget(*e, *action);
+            }
+        }
+        // Outlets inside an object that owns outlets go to that object.
+        const OutletRegistry* inner = outlets;
+        if (spec.value("ownsOutlets", false)) {
+            registries_.push_back(std::make_unique<OutletRegistry>());
+            node.view->registerOutlets(*registries_.back());
+            inner = registries_.back().get();
+        }
+        for (auto& child : node.children) {
+            if (!bind(child, &node.children, inner)) return false;
+        }
+        return true;
+    }
+
+    bool bindPin(Node& node, const Json& pin, const std::vector<Node>* siblings,
+                 const OutletRegistry& target, const char* whose) {
+        const Json& spec = *node.spec;
+        if (!pin.is_object()) return fail("bad pin on " + describe(spec));
+        std::string attrName = pin.value("attribute", std::string());
+        auto attribute = attributeNamed(attrName);
+        if (!attribute) return fail("unknown pin attribute \"" + attrName + "\" on " + describe(spec));
+        double constant = pin.value("constant", 0.0);
+        bool isSize = *attribute == LayoutAttribute::Width || *attribute == LayoutAttribute::Height;
+        std::shared_ptr<LayoutConstraint> c;
+        std::string to = pin.value("to", std::string(isSize ? "" : "superview"));
+        if (to.empty()) {
+            c = std::make_shared<LayoutConstraint>(*attribute, constant);
+        } else if (to == "superview") {
+            c = isSize ? LayoutConstraint::sizeOfSuperview(*attribute, constant)
+                       : std::make_shared<LayoutConstraint>(*attribute, constant);
+        } else {
+            std::shared_ptr<View> sibling;
+            if (siblings) {
+                for (const auto& s : *siblings) {
+                    if (s.view != node.view && idOf(*s.spec) == to) sibling = s.view;
+                }
+            }
+            if (!sibling) return fail("the pin of " + describe(spec) + " names \"" + to + "\", which is no sibling");
+            std::optional<LayoutAttribute> related;
+            if (pin.contains("toAttribute")) {
+                std::string n = pin.value("toAttribute", std::string());
+                related = attributeNamed(n);
+                if (!related) return fail("unknown pin attribute \"" + n + "\" on " + describe(spec));
+            }
+            c = std::make_shared<LayoutConstraint>(*attribute, constant, sibling, related);
+        }
+        if (pin.contains("outlet")) {
+            std::string name = pin.value("outlet", std::string());
+            c->identifier = name;
+            auto r = target.bindConstraint(name, c);
+            if (r == OutletRegistry::Bind::Missing) {
+                return fail("the outlet \"" + name + "\" is not known to " + whose);
+            }
+            if (r == OutletRegistry::Bind::WrongType) {
+                return fail("the outlet \"" + name + "\" cannot hold a constraint");
+            }
+        }
+        node.view->addPin(c);
+        return true;
+    }
+
+    void awake(Node& node) {
+        node.view->awakeFromNib();
+        for (auto& child : node.children) awake(child);
+    }
+
+    std::string file_;
+    const OutletRegistry& owner_;
+    std::vector<std::unique_ptr<OutletRegistry>> registries_;
+    std::string error_;
+};
+
+std::string baseName(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+OutletRegistry registryOf(LayoutOwner* owner) {
+    OutletRegistry r;
+    if (owner) owner->registerOutlets(r);
+    return r;
+}
+
+}  // namespace
+
+// ---- Loading --------------------------------------------------------------------------------
+
+std::string LayoutFile::pathFor(const std::string& name) { return resourcePath("layouts/" + name + ".json"); }
+
+LayoutLoad LayoutFile::load(const std::string& name, LayoutOwner* owner) {
+    return loadPath(pathFor(name), registryOf(owner));
+}
+
+LayoutLoad LayoutFile::load(const std::string& name, const OutletRegistry& outlets) {
+    return loadPath(pathFor(name), outlets);
+}
+
+LayoutLoad LayoutFile::loadPath(const std::string& path, LayoutOwner* owner) {
+    return loadPath(path, registryOf(owner));
+}
+
+LayoutLoad LayoutFile::loadPath(const std::string& path, const OutletRegistry& outlets) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LayoutLoad load;
+        load.error = baseName(path) + ": the layout file cannot be read";
+        return load;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return loadText(text.str(), baseName(path), outlets);
+}
+
+LayoutLoad LayoutFile::loadText(const std::string& json, const std::string& fileName,
+                                const OutletRegistry& outlets) {
+    Json root = Json::parse(json, nullptr, false);
+    if (root.is_discarded()) {
+        LayoutLoad load;
+        load.error = fileName + ": not valid JSON";
+        return load;
+    }
+    try {
+        return Builder(fileName, outlets).build(root);
+    } catch (const Json::exception& e) {
+        // A value of the wrong JSON type where a number or text belongs.
+        LayoutLoad load;
+        load.error = fileName + ": a value has the wrong type (" + e.what() + ")";
+        return load;
+    }
+}
+
+void LayoutFile::registerViewClass(const std::string& className, Factory factory) {
+    classes()[className] = std::move(factory);
+}
+
+bool LayoutFile::isRegistered(const std::string& className) { return classes().count(className) > 0; }
+
+}  // namespace platform
