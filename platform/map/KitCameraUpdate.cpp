@@ -57,7 +57,7 @@ std::optional<KitCameraPosition> cameraForBounds(const KitCoordinateBounds& boun
     if (!bounds.isValid()) return std::nullopt;
     double roomWidth = viewSize.width - insets.left - insets.right;
     double roomHeight = viewSize.height - insets.top - insets.bottom;
-    if (!(roomWidth > 0) || !(roomHeight > 0)) return std::nullopt;
+    if (!(roomWidth > 0) && !(roomHeight > 0)) return std::nullopt;
 
     // The box in map points, eastwards from its west edge (across the
     // antimeridian when it crosses it).
@@ -66,7 +66,9 @@ std::optional<KitCameraPosition> cameraForBounds(const KitCoordinateBounds& boun
     double width = bounds.longitudeSpan() / 360.0 * kMapWorldSize;
     double height = southWest.y - northWest.y;
 
-    double scale = std::max(width / roomWidth, height / roomHeight);
+    // A direction whose padding leaves no room does not limit the zoom (a
+    // 200-point margin on a 390-point phone still fits the height).
+    double scale = std::max(roomWidth > 0 ? width / roomWidth : 0, roomHeight > 0 ? height / roomHeight : 0);
     double zoom = scale > 0 ? 20.0 - std::log2(scale) : KitCameraPosition::kMaxZoom;
     zoom = std::clamp(zoom, double(KitCameraPosition::kMinZoom), double(KitCameraPosition::kMaxZoom));
     double mapPointsPerPoint = MapViewport::mapPointsPerPointForZoomLevel(zoom);

@@ -23,7 +23,7 @@ public:
     static KitCameraUpdate zoomTo(float zoom);
     // The camera that shows the whole box inside the view less the padding,
     // facing north and looking straight down (see cameraForBounds). Invalid
-    // bounds, or padding that leaves no room, change nothing.
+    // bounds, or padding that leaves no room either way, change nothing.
     static KitCameraUpdate fitBounds(const KitCoordinateBounds& bounds,
                                      double padding = kDefaultFitPadding);
     static KitCameraUpdate fitBounds(const KitCoordinateBounds& bounds, const EdgeInsets& insets);
@@ -40,7 +40,9 @@ private:
 // tilt 0, the zoom at which the box's Mercator extent just fits the room left
 // (held within the zoom limits, so a box of one point gets the deepest zoom),
 // and the target placed so that the box's middle lies in the middle of that
-// room. Nothing for invalid bounds or insets that leave no room.
+// room. Insets that leave no room across (or up) let the other direction
+// alone decide the zoom; nothing for invalid bounds or insets that leave no
+// room either way.
 std::optional<KitCameraPosition> cameraForBounds(const KitCoordinateBounds& bounds,
                                                  const EdgeInsets& insets, Size viewSize);
 

@@ -1,0 +1,23 @@
+#pragma once
+// The map view kit's key registration: the app hands the kit its API key
+// once, at launch, before it makes a map view. The key is the service
+// settings' mapKit.apiKey; nothing here sends it anywhere, but a map view
+// made before a key was given says so in the log, as a missing key is a
+// mistake in the launch sequence.
+
+#include <string>
+
+namespace platform {
+
+class KitServices {
+public:
+    // True when the key is taken: the first non-empty key of a launch. Later
+    // calls change nothing and answer false.
+    static bool provideAPIKey(const std::string& key);
+    // The key given, empty before.
+    static std::string apiKey();
+    // Forgets the key (resetServices does this).
+    static void reset();
+};
+
+}  // namespace platform
