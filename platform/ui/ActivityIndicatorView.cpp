@@ -12,7 +12,8 @@ namespace platform {
 void drawSpinner(Canvas& canvas, const Rect& rect, const Color& color, double clockTime) {
     const int spokes = 12;
     double r = std::min(rect.width(), rect.height()) / 2;
-    if (r <= 0) return;
+    if (r <= 0)
+        return;
     // One turn a second, in whole spokes, so the same clock time always draws
     // the same frame.
     int lit = static_cast<int>(std::floor(clockTime * spokes)) % spokes;
@@ -41,7 +42,8 @@ ActivityIndicatorView::ActivityIndicatorView(Style style)
 
 void ActivityIndicatorView::setHidesWhenStopped(bool hides) {
     hidesWhenStopped_ = hides;
-    if (!animating_) setHidden(hides);
+    if (!animating_)
+        setHidden(hides);
 }
 
 void ActivityIndicatorView::startAnimating() {
@@ -51,7 +53,8 @@ void ActivityIndicatorView::startAnimating() {
 
 void ActivityIndicatorView::stopAnimating() {
     animating_ = false;
-    if (hidesWhenStopped_) setHidden(true);
+    if (hidesWhenStopped_)
+        setHidden(true);
 }
 
 Size ActivityIndicatorView::sizeThatFits(Size) const {
@@ -68,15 +71,20 @@ void ActivityIndicatorView::draw(Canvas& canvas, const Rect& rect) {
 
 bool ActivityIndicatorView::setLayoutProperty(const std::string& name, const LayoutValue& value) {
     if (name == "color") {
-        if (auto c = value.color()) return setColor(*c), true;
+        if (auto c = value.color())
+            return setColor(*c), true;
     } else if (name == "hidesWhenStopped") {
-        if (auto b = value.boolean()) return setHidesWhenStopped(*b), true;
+        if (auto b = value.boolean())
+            return setHidesWhenStopped(*b), true;
     } else if (name == "animating") {
-        if (auto b = value.boolean()) return (*b ? startAnimating() : stopAnimating()), true;
+        if (auto b = value.boolean())
+            return (*b ? startAnimating() : stopAnimating()), true;
     } else if (name == "style") {
         if (auto t = value.text()) {
-            if (*t == "medium") return setStyle(Style::Medium), true;
-            if (*t == "large") return setStyle(Style::Large), true;
+            if (*t == "medium")
+                return setStyle(Style::Medium), true;
+            if (*t == "large")
+                return setStyle(Style::Large), true;
         }
     }
     return View::setLayoutProperty(name, value);

@@ -7,7 +7,7 @@
 namespace platform {
 
 class ActivityIndicatorView : public View {
-public:
+  public:
     enum class Style { Medium, Large };
     explicit ActivityIndicatorView(Style style = Style::Medium);
 
@@ -26,7 +26,7 @@ public:
     void draw(Canvas& canvas, const Rect& rect) override;
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
-private:
+  private:
     Style style_;
     Color color_ = Color::white(0.4);
     bool hidesWhenStopped_ = true;

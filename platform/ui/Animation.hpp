@@ -62,7 +62,7 @@ constexpr double kRepeatForever = std::numeric_limits<double>::infinity();
 
 // What every animation shares (the platform's media timing).
 class Animation {
-public:
+  public:
     virtual ~Animation() = default;
 
     // An absolute clock time; 0 means the moment the animation is added.
@@ -91,7 +91,7 @@ public:
     // several layers, as the platform copies animations when they are added.
     virtual std::shared_ptr<Animation> clone() const = 0;
 
-protected:
+  protected:
     // Applies the animation at a local time within one play (0..duration,
     // timing not yet applied).
     virtual void applyLocal(double localTime, LayerState& state) const = 0;
@@ -105,33 +105,33 @@ protected:
 
 // An animation of one property of the layer.
 class PropertyAnimation : public Animation {
-public:
+  public:
     std::string keyPath;
     // Adds the animated value to the model value instead of replacing it.
     bool additive = false;
 
-protected:
+  protected:
     void put(LayerState& state, const AnimationValue& v) const;
 };
 
 // From one value to another; a missing `from` starts at the model value, a
 // missing `to` ends there.
 class BasicAnimation : public PropertyAnimation {
-public:
+  public:
     static std::shared_ptr<BasicAnimation> make(std::string keyPath);
     std::shared_ptr<Animation> clone() const override;
 
     std::optional<AnimationValue> fromValue;
     std::optional<AnimationValue> toValue;
 
-protected:
+  protected:
     void applyLocal(double localTime, LayerState& state) const override;
 };
 
 // Through a list of values at key times (spread evenly when none are given),
 // with an optional pacing per segment.
 class KeyframeAnimation : public PropertyAnimation {
-public:
+  public:
     static std::shared_ptr<KeyframeAnimation> make(std::string keyPath);
     std::shared_ptr<Animation> clone() const override;
 
@@ -139,20 +139,20 @@ public:
     std::vector<double> keyTimes;
     std::vector<TimingFunction> timingFunctions;
 
-protected:
+  protected:
     void applyLocal(double localTime, LayerState& state) const override;
 };
 
 // Plays its animations together on the group's own time line (their begin
 // times are relative to the group's start).
 class AnimationGroup : public Animation {
-public:
+  public:
     static std::shared_ptr<AnimationGroup> make();
     std::shared_ptr<Animation> clone() const override;
 
     std::vector<std::shared_ptr<Animation>> animations;
 
-protected:
+  protected:
     void applyLocal(double localTime, LayerState& state) const override;
 };
 

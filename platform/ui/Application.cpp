@@ -14,10 +14,14 @@
 
 namespace platform {
 
-const char* const kApplicationDidEnterBackgroundNotification = "ApplicationDidEnterBackgroundNotification";
-const char* const kApplicationWillEnterForegroundNotification = "ApplicationWillEnterForegroundNotification";
-const char* const kApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
-const char* const kApplicationWillResignActiveNotification = "ApplicationWillResignActiveNotification";
+const char* const kApplicationDidEnterBackgroundNotification =
+    "ApplicationDidEnterBackgroundNotification";
+const char* const kApplicationWillEnterForegroundNotification =
+    "ApplicationWillEnterForegroundNotification";
+const char* const kApplicationDidBecomeActiveNotification =
+    "ApplicationDidBecomeActiveNotification";
+const char* const kApplicationWillResignActiveNotification =
+    "ApplicationWillResignActiveNotification";
 
 namespace {
 std::unique_ptr<Application>& instance() {
@@ -28,9 +32,13 @@ std::unique_ptr<Application>& instance() {
 const bool registered = addServicesResetHook([] { Application::reset(); });
 }  // namespace
 
-Application& Application::shared() { return *instance(); }
+Application& Application::shared() {
+    return *instance();
+}
 
-void Application::reset() { instance() = std::make_unique<Application>(); }
+void Application::reset() {
+    instance() = std::make_unique<Application>();
+}
 
 bool Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate,
                          const DeviceProfile& profile) {
@@ -41,14 +49,18 @@ bool Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate,
     launching_ = true;
     bool result = delegate_ ? delegate_->didFinishLaunching(*this) : true;
     launching_ = false;
-    if (questions_ == 0) askSupportedOrientations();
+    if (questions_ == 0)
+        askSupportedOrientations();
     state_ = ApplicationState::Active;
-    if (delegate_) delegate_->didBecomeActive(*this);
+    if (delegate_)
+        delegate_->didBecomeActive(*this);
     NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification);
     return result;
 }
 
-InterfaceOrientation Application::interfaceOrientation() const { return Device::current().orientation(); }
+InterfaceOrientation Application::interfaceOrientation() const {
+    return Device::current().orientation();
+}
 
 namespace {
 std::shared_ptr<ViewController> topScreen(const std::shared_ptr<Window>& window) {
@@ -60,32 +72,38 @@ InterfaceOrientationMask Application::askSupportedOrientations() {
     ++questions_;
     auto window = keyWindow();
     std::optional<InterfaceOrientationMask> answer;
-    if (delegate_) answer = delegate_->supportedInterfaceOrientations(*this, window.get());
-    InterfaceOrientationMask mask = answer.value_or(Device::current().isTablet()
-                                                        ? kOrientationMaskAll
-                                                        : kOrientationMaskAllButUpsideDown);
-    if (auto top = topScreen(window)) mask &= top->supportedInterfaceOrientations();
+    if (delegate_)
+        answer = delegate_->supportedInterfaceOrientations(*this, window.get());
+    InterfaceOrientationMask mask = answer.value_or(
+        Device::current().isTablet() ? kOrientationMaskAll : kOrientationMaskAllButUpsideDown);
+    if (auto top = topScreen(window))
+        mask &= top->supportedInterfaceOrientations();
     lastMask_ = mask;
     return mask;
 }
 
 void Application::controllerDidAppear() {
-    if (state_ == ApplicationState::NotRunning && !launching_) return;
+    if (state_ == ApplicationState::NotRunning && !launching_)
+        return;
     askSupportedOrientations();
 }
 
 bool Application::rotate(InterfaceOrientation to, double durationSeconds) {
-    if (to == InterfaceOrientation::Unknown || to == interfaceOrientation()) return false;
+    if (to == InterfaceOrientation::Unknown || to == interfaceOrientation())
+        return false;
     auto window = keyWindow();
     auto top = topScreen(window);
-    if (top && !top->shouldAutorotate()) return false;
-    if ((askSupportedOrientations() & maskOf(to)) == 0) return false;
+    if (top && !top->shouldAutorotate())
+        return false;
+    if ((askSupportedOrientations() & maskOf(to)) == 0)
+        return false;
 
     Device::current().setOrientation(to);
     Rect screen = Screen::main().bounds();
     // Asked again in the new orientation, before the screens hear of the size.
     askSupportedOrientations();
-    if (!window) return true;
+    if (!window)
+        return true;
     TransitionCoordinator coordinator({durationSeconds, screen.size});
     window->setFrame(screen);
     if (auto root = window->rootViewController()) {
@@ -106,36 +124,45 @@ bool Application::rotate(InterfaceOrientation to, double durationSeconds) {
 }
 
 void Application::enterBackground() {
-    if (state_ == ApplicationState::Background || state_ == ApplicationState::NotRunning) return;
-    if (delegate_) delegate_->willResignActive(*this);
+    if (state_ == ApplicationState::Background || state_ == ApplicationState::NotRunning)
+        return;
+    if (delegate_)
+        delegate_->willResignActive(*this);
     NotificationCenter::defaultCenter().post(kApplicationWillResignActiveNotification);
     state_ = ApplicationState::Background;
-    if (delegate_) delegate_->didEnterBackground(*this);
+    if (delegate_)
+        delegate_->didEnterBackground(*this);
     NotificationCenter::defaultCenter().post(kApplicationDidEnterBackgroundNotification);
 }
 
 void Application::enterForeground() {
-    if (state_ != ApplicationState::Background) return;
-    if (delegate_) delegate_->willEnterForeground(*this);
+    if (state_ != ApplicationState::Background)
+        return;
+    if (delegate_)
+        delegate_->willEnterForeground(*this);
     NotificationCenter::defaultCenter().post(kApplicationWillEnterForegroundNotification);
     state_ = ApplicationState::Active;
-    if (delegate_) delegate_->didBecomeActive(*this);
+    if (delegate_)
+        delegate_->didBecomeActive(*this);
     NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification);
 }
 
 void Application::receiveMemoryWarning() {
-    if (delegate_) delegate_->didReceiveMemoryWarning(*this);
+    if (delegate_)
+        delegate_->didReceiveMemoryWarning(*this);
 }
 
 void Application::terminate() {
-    if (delegate_) delegate_->willTerminate(*this);
+    if (delegate_)
+        delegate_->willTerminate(*this);
     state_ = ApplicationState::NotRunning;
 }
 
 namespace {
 std::string schemeOf(const std::string& url) {
     auto colon = url.find(':');
-    if (colon == std::string::npos || colon == 0) return "";
+    if (colon == std::string::npos || colon == 0)
+        return "";
     std::string scheme = url.substr(0, colon);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -144,10 +171,11 @@ std::string schemeOf(const std::string& url) {
 }  // namespace
 
 bool Application::canOpenURL(const std::string& url) const {
-    static const std::set<std::string> system = {"http", "https", "mailto", "tel", "telprompt",
-                                                 "sms", "itms-apps", "app-settings"};
+    static const std::set<std::string> system = {"http",      "https", "mailto",    "tel",
+                                                 "telprompt", "sms",   "itms-apps", "app-settings"};
     std::string scheme = schemeOf(url);
-    if (scheme.empty()) return false;
+    if (scheme.empty())
+        return false;
     return system.count(scheme) > 0 || installed_.count(scheme) > 0;
 }
 
@@ -155,10 +183,12 @@ void Application::openURL(const std::string& url, std::function<void(bool)> comp
     bool ok = canOpenURL(url);
     if (ok) {
         opened_.push_back(url);
-        if (urlOpened_) urlOpened_(url);
+        if (urlOpened_)
+            urlOpened_(url);
     }
     // The platform answers later, on the main queue.
-    if (completion) RunLoop::main().async([completion, ok] { completion(ok); });
+    if (completion)
+        RunLoop::main().async([completion, ok] { completion(ok); });
 }
 
 }  // namespace platform

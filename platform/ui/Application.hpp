@@ -20,13 +20,13 @@ class Application;
 class Window;
 
 class ApplicationDelegate {
-public:
+  public:
     virtual ~ApplicationDelegate() = default;
     virtual bool didFinishLaunching(Application& application) { return true; }
     // Nothing: the platform's default (all orientations on a tablet, all but
     // upside down on a phone).
-    virtual std::optional<InterfaceOrientationMask> supportedInterfaceOrientations(Application& application,
-                                                                                   Window* window) {
+    virtual std::optional<InterfaceOrientationMask> supportedInterfaceOrientations(
+        Application& application, Window* window) {
         return std::nullopt;
     }
     virtual void willResignActive(Application& application) {}
@@ -49,7 +49,7 @@ extern const char* const kApplicationDidBecomeActiveNotification;
 extern const char* const kApplicationWillResignActiveNotification;
 
 class Application {
-public:
+  public:
     static Application& shared();
 
     // Installs the profile, then runs the delegate's didFinishLaunching,
@@ -70,7 +70,8 @@ public:
     InterfaceOrientationMask askSupportedOrientations();
     int orientationQuestions() const { return questions_; }
     InterfaceOrientationMask lastSupportedOrientations() const { return lastMask_; }
-    // A screen has appeared (the platform asks again then).
+    // A screen has come on show by a push, pop, presentation or dismissal
+    // (the platform asks again then).
     void controllerDidAppear();
 
     // Turns the interface when the app and the top screen allow it: the
@@ -105,7 +106,7 @@ public:
     // A fresh, not running application (the services reset calls it).
     static void reset();
 
-private:
+  private:
     std::shared_ptr<ApplicationDelegate> delegate_;
     std::weak_ptr<Window> keyWindow_;
     ApplicationState state_ = ApplicationState::NotRunning;

@@ -10,10 +10,18 @@
 namespace platform {
 
 namespace {
-unsigned bits(ControlState s) { return static_cast<unsigned>(s); }
-bool present(const std::string& s) { return !s.empty(); }
-bool present(const Image& i) { return !i.isEmpty(); }
-bool present(const Color&) { return true; }
+unsigned bits(ControlState s) {
+    return static_cast<unsigned>(s);
+}
+bool present(const std::string& s) {
+    return !s.empty();
+}
+bool present(const Image& i) {
+    return !i.isEmpty();
+}
+bool present(const Color&) {
+    return true;
+}
 }  // namespace
 
 Button::Button(const Rect& frame)
@@ -34,15 +42,19 @@ T Button::lookup(const std::map<unsigned, T>& table, unsigned state, T fallback)
         auto it = table.find(s);
         return it != table.end() && present(it->second) ? &it->second : nullptr;
     };
-    if (const T* v = find(state)) return *v;
+    if (const T* v = find(state))
+        return *v;
     // A combined state falls back to its selected, then highlighted part.
     if (state & bits(ControlState::Selected)) {
-        if (const T* v = find(bits(ControlState::Selected))) return *v;
+        if (const T* v = find(bits(ControlState::Selected)))
+            return *v;
     }
     if (state & bits(ControlState::Highlighted)) {
-        if (const T* v = find(bits(ControlState::Highlighted))) return *v;
+        if (const T* v = find(bits(ControlState::Highlighted)))
+            return *v;
     }
-    if (const T* v = find(bits(ControlState::Normal))) return *v;
+    if (const T* v = find(bits(ControlState::Normal)))
+        return *v;
     return fallback;
 }
 
@@ -50,7 +62,9 @@ void Button::setTitle(const std::string& title, ControlState state) {
     titles_[bits(state)] = title;
     refresh();
 }
-std::string Button::title(ControlState state) const { return lookup(titles_, bits(state), std::string()); }
+std::string Button::title(ControlState state) const {
+    return lookup(titles_, bits(state), std::string());
+}
 void Button::setTitleColor(Color color, ControlState state) {
     titleColors_[bits(state)] = color;
     refresh();
@@ -62,7 +76,9 @@ void Button::setImage(const Image& image, ControlState state) {
     images_[bits(state)] = image;
     refresh();
 }
-Image Button::image(ControlState state) const { return lookup(images_, bits(state), Image()); }
+Image Button::image(ControlState state) const {
+    return lookup(images_, bits(state), Image());
+}
 void Button::setBackgroundImage(const Image& image, ControlState state) {
     backgrounds_[bits(state)] = image;
 }
@@ -70,9 +86,15 @@ Image Button::backgroundImage(ControlState state) const {
     return lookup(backgrounds_, bits(state), Image());
 }
 
-std::string Button::currentTitle() const { return lookup(titles_, state(), std::string()); }
-Image Button::currentImage() const { return lookup(images_, state(), Image()); }
-Image Button::currentBackgroundImage() const { return lookup(backgrounds_, state(), Image()); }
+std::string Button::currentTitle() const {
+    return lookup(titles_, state(), std::string());
+}
+Image Button::currentImage() const {
+    return lookup(images_, state(), Image());
+}
+Image Button::currentBackgroundImage() const {
+    return lookup(backgrounds_, state(), Image());
+}
 
 void Button::setContentEdgeInsets(const EdgeInsets& insets) {
     contentInsets_ = insets;
@@ -120,13 +142,14 @@ void Button::layoutSubviews() {
     imageView_->setHidden(currentImage().isEmpty());
     imageView_->setFrame(Rect(x, area.midY() - image.height / 2, image.width, image.height));
     titleLabel_->setHidden(!hasTitle);
-    titleLabel_->setFrame(Rect(x + image.width, area.midY() - title.height / 2, title.width,
-                               title.height));
+    titleLabel_->setFrame(
+        Rect(x + image.width, area.midY() - title.height / 2, title.width, title.height));
 }
 
 void Button::draw(Canvas& canvas, const Rect& rect) {
     Image bg = currentBackgroundImage();
-    if (!bg.isEmpty()) canvas.drawImage(bg, bounds());
+    if (!bg.isEmpty())
+        canvas.drawImage(bg, bounds());
 }
 
 bool Button::setLayoutProperty(const std::string& name, const LayoutValue& value) {
@@ -149,15 +172,20 @@ bool Button::setLayoutProperty(const std::string& name, const LayoutValue& value
         }
     }
     if (base == "title") {
-        if (auto t = value.text()) return setTitle(*t, state), true;
+        if (auto t = value.text())
+            return setTitle(*t, state), true;
     } else if (base == "localizedTitle") {
-        if (auto t = value.text()) return setTitle(localizedString(*t), state), true;
+        if (auto t = value.text())
+            return setTitle(localizedString(*t), state), true;
     } else if (base == "titleColor") {
-        if (auto c = value.color()) return setTitleColor(*c, state), true;
+        if (auto c = value.color())
+            return setTitleColor(*c, state), true;
     } else if (base == "image") {
-        if (auto t = value.text()) return setImage(imageNamed(*t), state), true;
+        if (auto t = value.text())
+            return setImage(imageNamed(*t), state), true;
     } else if (base == "backgroundImage") {
-        if (auto t = value.text()) return setBackgroundImage(imageNamed(*t), state), true;
+        if (auto t = value.text())
+            return setBackgroundImage(imageNamed(*t), state), true;
     } else if (dot != std::string::npos) {
         return false;
     } else if (name == "font") {
@@ -165,9 +193,11 @@ bool Button::setLayoutProperty(const std::string& name, const LayoutValue& value
             return titleLabel_->setFont(Font::named(*t, titleLabel_->font().pointSize())), true;
         }
     } else if (name == "fontSize") {
-        if (auto n = value.number()) return titleLabel_->setFont(titleLabel_->font().withSize(*n)), true;
+        if (auto n = value.number())
+            return titleLabel_->setFont(titleLabel_->font().withSize(*n)), true;
     } else if (name == "contentEdgeInsets") {
-        if (auto e = value.insets()) return setContentEdgeInsets(*e), true;
+        if (auto e = value.insets())
+            return setContentEdgeInsets(*e), true;
     }
     return Control::setLayoutProperty(name, value);
 }

@@ -15,7 +15,7 @@
 namespace platform {
 
 class Button : public Control {
-public:
+  public:
     explicit Button(const Rect& frame = Rect());
 
     void setTitle(const std::string& title, ControlState state = ControlState::Normal);
@@ -48,7 +48,7 @@ public:
     void draw(Canvas& canvas, const Rect& rect) override;
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
-private:
+  private:
     template <typename T>
     T lookup(const std::map<unsigned, T>& table, unsigned state, T fallback) const;
     void refresh();

@@ -24,19 +24,29 @@ void Control::sendActions(ControlEvent events) {
     auto self = std::static_pointer_cast<Control>(shared_from_this());
     unsigned mask = static_cast<unsigned>(events);
     for (const Target& t : std::vector<Target>(targets_)) {
-        if ((t.events & mask) != 0 && t.action) t.action(self);
+        if ((t.events & mask) != 0 && t.action)
+            t.action(self);
     }
 }
 
-void Control::setEnabled(bool enabled) { enabled_ = enabled; }
-void Control::setSelected(bool selected) { selected_ = selected; }
-void Control::setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+void Control::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
+void Control::setSelected(bool selected) {
+    selected_ = selected;
+}
+void Control::setHighlighted(bool highlighted) {
+    highlighted_ = highlighted;
+}
 
 unsigned Control::state() const {
     unsigned s = 0;
-    if (highlighted_) s |= static_cast<unsigned>(ControlState::Highlighted);
-    if (!enabled_) s |= static_cast<unsigned>(ControlState::Disabled);
-    if (selected_) s |= static_cast<unsigned>(ControlState::Selected);
+    if (highlighted_)
+        s |= static_cast<unsigned>(ControlState::Highlighted);
+    if (!enabled_)
+        s |= static_cast<unsigned>(ControlState::Disabled);
+    if (selected_)
+        s |= static_cast<unsigned>(ControlState::Selected);
     return s;
 }
 
@@ -45,7 +55,8 @@ bool Control::allowsAncestorGesture(const GestureRecognizer& recognizer) const {
 }
 
 bool Control::touchIsInside(const Touches& touches) const {
-    if (touches.empty()) return false;
+    if (touches.empty())
+        return false;
     // The platform keeps a touch "inside" a little beyond the bounds.
     return bounds().insetBy(-70, -70).contains(touches.front()->location(this));
 }
@@ -57,14 +68,17 @@ void Control::touchesBegan(const Touches& touches) {
 }
 
 void Control::touchesMoved(const Touches& touches) {
-    if (!tracking_) return;
+    if (!tracking_)
+        return;
     bool inside = touchIsInside(touches);
-    if (inside != highlighted_) setHighlighted(inside);
+    if (inside != highlighted_)
+        setHighlighted(inside);
     sendActions(inside ? ControlEvent::TouchDragInside : ControlEvent::TouchDragOutside);
 }
 
 void Control::touchesEnded(const Touches& touches) {
-    if (!tracking_) return;
+    if (!tracking_)
+        return;
     tracking_ = false;
     bool inside = touchIsInside(touches);
     setHighlighted(false);
@@ -74,7 +88,8 @@ void Control::touchesEnded(const Touches& touches) {
 }
 
 void Control::touchesCancelled(const Touches& touches) {
-    if (!tracking_) return;
+    if (!tracking_)
+        return;
     tracking_ = false;
     setHighlighted(false);
     sendActions(ControlEvent::TouchCancel);
@@ -82,9 +97,11 @@ void Control::touchesCancelled(const Touches& touches) {
 
 bool Control::setLayoutProperty(const std::string& name, const LayoutValue& value) {
     if (name == "enabled") {
-        if (auto b = value.boolean()) return setEnabled(*b), true;
+        if (auto b = value.boolean())
+            return setEnabled(*b), true;
     } else if (name == "selected") {
-        if (auto b = value.boolean()) return setSelected(*b), true;
+        if (auto b = value.boolean())
+            return setSelected(*b), true;
     }
     return View::setLayoutProperty(name, value);
 }

@@ -41,7 +41,7 @@ enum class ControlState : unsigned { Normal = 0, Highlighted = 1, Disabled = 2, 
 using ControlAction = std::function<void(const std::shared_ptr<Control>& sender)>;
 
 class Control : public View {
-public:
+  public:
     using View::View;
 
     // Adds an action for the events; answers a number for removeTarget.
@@ -73,11 +73,11 @@ public:
 
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
-protected:
+  protected:
     // Subclass hooks around the touch tracking.
     virtual void trackingEnded(bool inside) {}
 
-private:
+  private:
     struct Target {
         uint64_t id;
         unsigned events;

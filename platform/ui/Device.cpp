@@ -14,7 +14,9 @@ Device& instance() {
 const bool registered = addServicesResetHook([] { Device::reset(); });
 }  // namespace
 
-Device& Device::current() { return instance(); }
+Device& Device::current() {
+    return instance();
+}
 
 void Device::install(const DeviceProfile& profile) {
     profile_ = profile;
@@ -23,7 +25,9 @@ void Device::install(const DeviceProfile& profile) {
                        : profile.orientation;
 }
 
-void Device::reset() { instance().install(DeviceProfile::defaultPhone()); }
+void Device::reset() {
+    instance().install(DeviceProfile::defaultPhone());
+}
 
 const Screen& Screen::main() {
     static Screen screen;
@@ -36,6 +40,8 @@ Rect Screen::bounds() const {
     return Rect(0, 0, s.width, s.height);
 }
 
-double Screen::scale() const { return Device::current().profile().scale; }
+double Screen::scale() const {
+    return Device::current().profile().scale;
+}
 
 }  // namespace platform

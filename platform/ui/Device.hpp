@@ -11,7 +11,7 @@
 namespace platform {
 
 class Device {
-public:
+  public:
     static Device& current();
 
     // Installs a profile in its own starting orientation.
@@ -34,7 +34,7 @@ public:
     // Back to the default phone in portrait.
     static void reset();
 
-private:
+  private:
     DeviceProfile profile_ = DeviceProfile::defaultPhone();
     InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;
 };

@@ -3,7 +3,8 @@
 namespace platform {
 
 Size DeviceProfile::screenSize(InterfaceOrientation o) const {
-    if (isLandscape(o)) return {portraitSize.height, portraitSize.width};
+    if (isLandscape(o))
+        return {portraitSize.height, portraitSize.width};
     return portraitSize;
 }
 
@@ -82,11 +83,14 @@ const std::vector<DeviceProfile>& DeviceProfile::all() {
 
 std::optional<DeviceProfile> DeviceProfile::named(const std::string& name) {
     for (const auto& p : all()) {
-        if (p.name == name) return p;
+        if (p.name == name)
+            return p;
     }
     return std::nullopt;
 }
 
-const DeviceProfile& DeviceProfile::defaultPhone() { return all().front(); }
+const DeviceProfile& DeviceProfile::defaultPhone() {
+    return all().front();
+}
 
 }  // namespace platform

@@ -47,8 +47,8 @@ struct DeviceProfile {
     std::string name;         // the simulator's name for it: "phone", "tablet" …
     std::string machineName;  // the kernel's machine name, "iPhone15,2" style
     InterfaceIdiom idiom = InterfaceIdiom::Phone;
-    Size portraitSize;        // points
-    double scale = 2;         // pixels per point
+    Size portraitSize;  // points
+    double scale = 2;   // pixels per point
     EdgeInsets portraitSafeArea;
     EdgeInsets landscapeSafeArea;  // for landscape left; mirrored for right
     InterfaceOrientation orientation = InterfaceOrientation::Portrait;

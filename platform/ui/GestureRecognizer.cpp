@@ -8,11 +8,13 @@
 namespace platform {
 
 GestureRecognizer::GestureRecognizer(Action action) {
-    if (action) actions_.push_back(std::move(action));
+    if (action)
+        actions_.push_back(std::move(action));
 }
 
 GestureRecognizer::~GestureRecognizer() {
-    for (auto& t : timers_) t.cancel();
+    for (auto& t : timers_)
+        t.cancel();
 }
 
 std::shared_ptr<View> GestureRecognizer::view() const {
@@ -20,7 +22,8 @@ std::shared_ptr<View> GestureRecognizer::view() const {
 }
 
 void GestureRecognizer::setEnabled(bool enabled) {
-    if (enabled == enabled_) return;
+    if (enabled == enabled_)
+        return;
     enabled_ = enabled;
     if (!enabled && state_ != GestureState::Possible) {
         if (state_ == GestureState::Began || state_ == GestureState::Changed) {
@@ -30,12 +33,15 @@ void GestureRecognizer::setEnabled(bool enabled) {
     }
 }
 
-void GestureRecognizer::requireGestureRecognizerToFail(const std::shared_ptr<GestureRecognizer>& other) {
-    if (other && other.get() != this) requiredToFail_.push_back(other);
+void GestureRecognizer::requireGestureRecognizerToFail(
+    const std::shared_ptr<GestureRecognizer>& other) {
+    if (other && other.get() != this)
+        requiredToFail_.push_back(other);
 }
 
 Point GestureRecognizer::location(const View* in) const {
-    if (touches_.empty()) return {};
+    if (touches_.empty())
+        return {};
     double x = 0, y = 0;
     for (const auto& t : touches_) {
         Point p = t->location(in);
@@ -47,7 +53,8 @@ Point GestureRecognizer::location(const View* in) const {
 }
 
 void GestureRecognizer::touchesBegan(const Touches& touches) {
-    for (const auto& t : touches) touches_.push_back(t);
+    for (const auto& t : touches)
+        touches_.push_back(t);
 }
 
 void GestureRecognizer::touchesCancelled(const Touches& touches) {
@@ -59,7 +66,8 @@ void GestureRecognizer::touchesCancelled(const Touches& touches) {
 }
 
 void GestureRecognizer::cancelTimers() {
-    for (auto& t : timers_) t.cancel();
+    for (auto& t : timers_)
+        t.cancel();
     timers_.clear();
 }
 
@@ -73,7 +81,8 @@ void GestureRecognizer::reset() {
 void GestureRecognizer::schedule(double seconds, std::function<void()> fn) {
     std::weak_ptr<GestureRecognizer> weak = weak_from_this();
     timers_.push_back(RunLoop::main().after(seconds, [weak, fn = std::move(fn)] {
-        if (auto self = weak.lock()) fn();
+        if (auto self = weak.lock())
+            fn();
     }));
 }
 
@@ -93,14 +102,17 @@ void GestureRecognizer::setState(GestureState state) {
 void GestureRecognizer::fire() {
     auto keep = shared_from_this();
     for (const auto& action : std::vector<Action>(actions_)) {
-        if (action) action(*this);
+        if (action)
+            action(*this);
     }
 }
 
 // ---- Tap -----------------------------------------------------------------------------
 
 namespace {
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 }  // namespace
 
 void TapGestureRecognizer::touchesBegan(const Touches& touches) {
@@ -111,21 +123,25 @@ void TapGestureRecognizer::touchesBegan(const Touches& touches) {
         setState(GestureState::Failed);
         return;
     }
-    if (taps_ == 0) start_ = p;
+    if (taps_ == 0)
+        start_ = p;
     schedule(kMaximumTapDuration, [this] {
-        if (state() == GestureState::Possible) setState(GestureState::Failed);
+        if (state() == GestureState::Possible)
+            setState(GestureState::Failed);
     });
 }
 
 void TapGestureRecognizer::touchesMoved(const Touches& touches) {
-    if (state() != GestureState::Possible) return;
+    if (state() != GestureState::Possible)
+        return;
     if (distance(touches.front()->locationInWindow(), start_) > kAllowableMovement) {
         setState(GestureState::Failed);
     }
 }
 
 void TapGestureRecognizer::touchesEnded(const Touches& touches) {
-    if (state() != GestureState::Possible) return;
+    if (state() != GestureState::Possible)
+        return;
     cancelTimers();
     ++taps_;
     if (taps_ >= tapsRequired_) {
@@ -134,7 +150,8 @@ void TapGestureRecognizer::touchesEnded(const Touches& touches) {
     }
     // Wait for the next tap; none in time fails the gesture.
     schedule(kMaximumTapInterval, [this] {
-        if (state() == GestureState::Possible) setState(GestureState::Failed);
+        if (state() == GestureState::Possible)
+            setState(GestureState::Failed);
     });
 }
 
@@ -148,7 +165,8 @@ void TapGestureRecognizer::reset() {
 void PanGestureRecognizer::touchesBegan(const Touches& touches) {
     bool first = this->touches().empty();
     GestureRecognizer::touchesBegan(touches);
-    if (!first) return;
+    if (!first)
+        return;
     const auto& t = touches.front();
     start_ = last_ = previous_ = t->locationInWindow();
     lastTime_ = previousTime_ = t->timestamp();
@@ -161,7 +179,8 @@ void PanGestureRecognizer::touchesMoved(const Touches& touches) {
     last_ = t->locationInWindow();
     lastTime_ = t->timestamp();
     if (state() == GestureState::Possible) {
-        if (distance(last_, start_) >= kMinimumMovement) setState(GestureState::Began);
+        if (distance(last_, start_) >= kMinimumMovement)
+            setState(GestureState::Began);
     } else if (state() == GestureState::Began || state() == GestureState::Changed) {
         setState(GestureState::Changed);
     }
@@ -183,13 +202,15 @@ void PanGestureRecognizer::reset() {
 namespace {
 // A vector in window coordinates as seen in a view (through its transforms).
 Point vectorIn(const View* in, Point v) {
-    if (!in) return v;
+    if (!in)
+        return v;
     Point a = in->convertPointFrom(Point{0, 0}, nullptr);
     Point b = in->convertPointFrom(v, nullptr);
     return {b.x - a.x, b.y - a.y};
 }
 Point vectorFrom(const View* in, Point v) {
-    if (!in) return v;
+    if (!in)
+        return v;
     Point a = in->convertPointTo(Point{0, 0}, nullptr);
     Point b = in->convertPointTo(v, nullptr);
     return {b.x - a.x, b.y - a.y};
@@ -207,7 +228,8 @@ void PanGestureRecognizer::setTranslation(Point translation, const View* in) {
 
 Point PanGestureRecognizer::velocity(const View* in) const {
     double dt = lastTime_ - previousTime_;
-    if (dt <= 0) return {};
+    if (dt <= 0)
+        return {};
     return vectorIn(in, Point{(last_.x - previous_.x) / dt, (last_.y - previous_.y) / dt});
 }
 
@@ -217,7 +239,8 @@ void LongPressGestureRecognizer::touchesBegan(const Touches& touches) {
     GestureRecognizer::touchesBegan(touches);
     start_ = touches.front()->locationInWindow();
     schedule(minimumDuration_, [this] {
-        if (state() == GestureState::Possible) setState(GestureState::Began);
+        if (state() == GestureState::Possible)
+            setState(GestureState::Began);
     });
 }
 

@@ -24,7 +24,7 @@ class GestureRecognizer;
 enum class GestureState { Possible, Began, Changed, Ended, Cancelled, Failed };
 
 class GestureRecognizerDelegate {
-public:
+  public:
     virtual ~GestureRecognizerDelegate() = default;
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) { return true; }
     virtual bool shouldRecognizeSimultaneously(GestureRecognizer& recognizer,
@@ -37,7 +37,7 @@ public:
 };
 
 class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer> {
-public:
+  public:
     using Action = std::function<void(GestureRecognizer&)>;
 
     explicit GestureRecognizer(Action action = {});
@@ -84,7 +84,7 @@ public:
     // plain one-finger tap.
     virtual bool isSingleTap() const { return false; }
 
-protected:
+  protected:
     // Moves the state machine; the window decides whether a Began/Ended is
     // allowed now, must wait for a failure, or turns into Failed.
     void setState(GestureState state);
@@ -93,7 +93,7 @@ protected:
     void cancelTimers();
     const Touches& touches() const { return touches_; }
 
-private:
+  private:
     friend class View;
     friend class Window;
     void fire();
@@ -115,7 +115,7 @@ private:
 // Taps of a number (1 by default) that follow each other within 0.35 s and
 // 10 points; a finger that moves further or stays down too long fails it.
 class TapGestureRecognizer : public GestureRecognizer {
-public:
+  public:
     using GestureRecognizer::GestureRecognizer;
 
     int numberOfTapsRequired() const { return tapsRequired_; }
@@ -131,7 +131,7 @@ public:
     static constexpr double kMaximumTapDuration = 0.75;
     static constexpr double kAllowableMovement = 10;
 
-private:
+  private:
     int tapsRequired_ = 1;
     int taps_ = 0;
     Point start_;
@@ -140,7 +140,7 @@ private:
 // A finger that moves 10 points or more: began, changed on every move,
 // ended when it lifts.
 class PanGestureRecognizer : public GestureRecognizer {
-public:
+  public:
     using GestureRecognizer::GestureRecognizer;
 
     // The finger's movement since the start, in the view's coordinates.
@@ -156,8 +156,8 @@ public:
 
     static constexpr double kMinimumMovement = 10;
 
-private:
-    Point start_;       // window coordinates
+  private:
+    Point start_;  // window coordinates
     Point last_, previous_;
     double lastTime_ = 0, previousTime_ = 0;
 };
@@ -165,7 +165,7 @@ private:
 // A finger held still for the minimum duration (0.5 s): began then, changed
 // on moves, ended when it lifts.
 class LongPressGestureRecognizer : public GestureRecognizer {
-public:
+  public:
     using GestureRecognizer::GestureRecognizer;
 
     double minimumPressDuration() const { return minimumDuration_; }
@@ -177,7 +177,7 @@ public:
 
     static constexpr double kAllowableMovement = 10;
 
-private:
+  private:
     double minimumDuration_ = 0.5;
     Point start_;
 };

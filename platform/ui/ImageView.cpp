@@ -6,19 +6,25 @@
 
 namespace platform {
 
-Image imageNamed(const std::string& name) { return Image::named(name, Screen::main().scale()); }
+Image imageNamed(const std::string& name) {
+    return Image::named(name, Screen::main().scale());
+}
 
-ImageView::ImageView(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
-
-ImageView::ImageView(const Image& image)
-    : View(Rect(Point{0, 0}, image.size())), image_(image) {
+ImageView::ImageView(const Rect& frame) : View(frame) {
     setUserInteractionEnabled(false);
 }
 
-Size ImageView::sizeThatFits(Size) const { return image_.size(); }
+ImageView::ImageView(const Image& image) : View(Rect(Point{0, 0}, image.size())), image_(image) {
+    setUserInteractionEnabled(false);
+}
+
+Size ImageView::sizeThatFits(Size) const {
+    return image_.size();
+}
 
 void drawImageInRect(Canvas& canvas, const Image& image, const Rect& bounds, ContentMode mode) {
-    if (image.isEmpty()) return;
+    if (image.isEmpty())
+        return;
     Rect target = image.isResizable() && mode == ContentMode::ScaleToFill
                       ? bounds
                       : rectForContentMode(mode, bounds, image.size());
@@ -34,11 +40,14 @@ void ImageView::draw(Canvas& canvas, const Rect& rect) {
 
 bool ImageView::setLayoutProperty(const std::string& name, const LayoutValue& value) {
     if (name == "image") {
-        if (auto t = value.text()) return setImage(imageNamed(*t)), true;
+        if (auto t = value.text())
+            return setImage(imageNamed(*t)), true;
     } else if (name == "highlightedImage") {
-        if (auto t = value.text()) return setHighlightedImage(imageNamed(*t)), true;
+        if (auto t = value.text())
+            return setHighlightedImage(imageNamed(*t)), true;
     } else if (name == "capInsets") {
-        if (auto e = value.insets()) return setImage(image_.resizable(*e)), true;
+        if (auto e = value.insets())
+            return setImage(image_.resizable(*e)), true;
     }
     return View::setLayoutProperty(name, value);
 }

@@ -8,7 +8,7 @@
 namespace platform {
 
 class ImageView : public View {
-public:
+  public:
     explicit ImageView(const Rect& frame = Rect());
     explicit ImageView(const Image& image);
 
@@ -24,7 +24,7 @@ public:
     void draw(Canvas& canvas, const Rect& rect) override;
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
-private:
+  private:
     Image image_;
     Image highlightedImage_;
     bool highlighted_ = false;

@@ -9,7 +9,9 @@
 
 namespace platform {
 
-Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+Label::Label(const Rect& frame) : View(frame) {
+    setUserInteractionEnabled(false);
+}
 
 void Label::setText(const std::string& text) {
     text_ = text;
@@ -22,13 +24,19 @@ void Label::setAttributedText(const std::optional<AttributedText>& text) {
 }
 
 AttributedText Label::content(double fontScale) const {
-    auto scaled = [&](const Font& f) { return fontScale == 1 ? f : f.withSize(f.pointSize() * fontScale); };
-    if (!attributed_) return AttributedText(text_, scaled(font_), textColor_);
-    if (fontScale == 1) return *attributed_;
+    auto scaled = [&](const Font& f) {
+        return fontScale == 1 ? f : f.withSize(f.pointSize() * fontScale);
+    };
+    if (!attributed_)
+        return AttributedText(text_, scaled(font_), textColor_);
+    if (fontScale == 1)
+        return *attributed_;
     AttributedText copy(attributed_->string(), scaled(attributed_->font()), attributed_->color());
     for (const auto& span : attributed_->spans()) {
-        if (span.font) copy.setFont(span.start, span.length, scaled(*span.font));
-        if (span.color) copy.setColor(span.start, span.length, *span.color);
+        if (span.font)
+            copy.setFont(span.start, span.length, scaled(*span.font));
+        if (span.color)
+            copy.setColor(span.start, span.length, *span.color);
     }
     return copy;
 }
@@ -43,23 +51,27 @@ ParagraphStyle Label::paragraph() const {
 
 double Label::fittedFontSize() const {
     double size = attributed_ ? attributed_->font().pointSize() : font_.pointSize();
-    if (!adjusts_ || lines_ != 1 || minimumScale_ <= 0 || text_.empty()) return size;
+    if (!adjusts_ || lines_ != 1 || minimumScale_ <= 0 || text_.empty())
+        return size;
     double natural = measureText(content(1), 0, ParagraphStyle()).width;
     double width = bounds().width();
-    if (natural <= width || natural <= 0) return size;
+    if (natural <= width || natural <= 0)
+        return size;
     double scale = std::max(minimumScale_, width / natural);
     return size * scale;
 }
 
 Size Label::sizeThatFits(Size size) const {
-    if (text_.empty()) return {0, 0};
+    if (text_.empty())
+        return {0, 0};
     double width = size.width > 0 ? size.width : 0;
     Size s = measureText(content(1), lines_ == 1 ? 0 : width, paragraph());
     return {std::ceil(s.width), std::ceil(s.height)};
 }
 
 void Label::draw(Canvas& canvas, const Rect& rect) {
-    if (text_.empty()) return;
+    if (text_.empty())
+        return;
     Rect b = bounds();
     double base = attributed_ ? attributed_->font().pointSize() : font_.pointSize();
     double fontScale = base > 0 ? fittedFontSize() / base : 1;
@@ -68,36 +80,50 @@ void Label::draw(Canvas& canvas, const Rect& rect) {
     // Centred vertically; a text taller than the label keeps its first lines
     // at the top.
     double y = b.minY() + std::max(0.0, (b.height() - s.height) / 2);
-    if (shadowColor_) canvas.setShadow(shadowOffset_, 0, *shadowColor_);
+    if (shadowColor_)
+        canvas.setShadow(shadowOffset_, 0, *shadowColor_);
     canvas.drawTextLayout(layout, Point{b.minX(), y});
-    if (shadowColor_) canvas.clearShadow();
+    if (shadowColor_)
+        canvas.clearShadow();
 }
 
 bool Label::setLayoutProperty(const std::string& name, const LayoutValue& value) {
     if (name == "text") {
-        if (auto t = value.text()) return setText(*t), true;
+        if (auto t = value.text())
+            return setText(*t), true;
     } else if (name == "localizedText") {
-        if (auto t = value.text()) return setText(localizedString(*t)), true;
+        if (auto t = value.text())
+            return setText(localizedString(*t)), true;
     } else if (name == "font") {
-        if (auto t = value.text()) return setFont(Font::named(*t, font_.pointSize())), true;
+        if (auto t = value.text())
+            return setFont(Font::named(*t, font_.pointSize())), true;
     } else if (name == "fontSize") {
-        if (auto n = value.number()) return setFont(font_.withSize(*n)), true;
+        if (auto n = value.number())
+            return setFont(font_.withSize(*n)), true;
     } else if (name == "textColor") {
-        if (auto c = value.color()) return setTextColor(*c), true;
+        if (auto c = value.color())
+            return setTextColor(*c), true;
     } else if (name == "textAlignment") {
-        if (auto a = value.alignment()) return setTextAlignment(*a), true;
+        if (auto a = value.alignment())
+            return setTextAlignment(*a), true;
     } else if (name == "numberOfLines") {
-        if (auto n = value.number()) return setNumberOfLines(static_cast<int>(*n)), true;
+        if (auto n = value.number())
+            return setNumberOfLines(static_cast<int>(*n)), true;
     } else if (name == "lineBreakMode") {
-        if (auto m = value.lineBreak()) return setLineBreakMode(*m), true;
+        if (auto m = value.lineBreak())
+            return setLineBreakMode(*m), true;
     } else if (name == "adjustsFontSizeToFitWidth") {
-        if (auto b = value.boolean()) return setAdjustsFontSizeToFitWidth(*b), true;
+        if (auto b = value.boolean())
+            return setAdjustsFontSizeToFitWidth(*b), true;
     } else if (name == "minimumScaleFactor") {
-        if (auto n = value.number()) return setMinimumScaleFactor(*n), true;
+        if (auto n = value.number())
+            return setMinimumScaleFactor(*n), true;
     } else if (name == "shadowColor") {
-        if (auto c = value.color()) return setShadowColor(*c), true;
+        if (auto c = value.color())
+            return setShadowColor(*c), true;
     } else if (name == "shadowOffset") {
-        if (auto s = value.size()) return setShadowOffset(*s), true;
+        if (auto s = value.size())
+            return setShadowOffset(*s), true;
     }
     return View::setLayoutProperty(name, value);
 }

@@ -15,7 +15,7 @@
 namespace platform {
 
 class Label : public View {
-public:
+  public:
     explicit Label(const Rect& frame = Rect());
 
     const std::string& text() const { return text_; }
@@ -56,7 +56,7 @@ public:
     void draw(Canvas& canvas, const Rect& rect) override;
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
-private:
+  private:
     AttributedText content(double fontScale) const;
     ParagraphStyle paragraph() const;
 

@@ -2,7 +2,9 @@
 // The layer under every view, and free-standing layers (shape layers, masks,
 // the spinner's dots): geometry, the drawn properties the app sets (corner
 // radius, border, shadow, mask, transform, opacity) and the animations running
-// on it. Only the 2D part of the transform is drawn.
+// on it. Only the 2D part of the transform is drawn. Changes animate only
+// inside a block animation (View::animate) or by an animation added to the
+// layer; a free-standing layer does not animate its changes by itself.
 
 #include <map>
 #include <memory>
@@ -22,7 +24,7 @@ class Canvas;
 class View;
 
 class Layer : public std::enable_shared_from_this<Layer> {
-public:
+  public:
     Layer() = default;
     virtual ~Layer();
     Layer(const Layer&) = delete;
@@ -119,13 +121,13 @@ public:
     // The region a mask lets through, in this layer's coordinates.
     virtual Path maskPath() const;
 
-protected:
+  protected:
     // Records a change of an animatable property so that an enclosing view
     // animation can animate it from what was on the screen.
     void changing(const std::string& keyPath, const AnimationValue& before,
                   const AnimationValue& after);
 
-private:
+  private:
     friend class View;
     struct Running {
         std::string key;
@@ -148,7 +150,7 @@ private:
 // A layer that draws a path: filled (black by default) and stroked (not by
 // default), in its own coordinates.
 class ShapeLayer : public Layer {
-public:
+  public:
     static std::shared_ptr<ShapeLayer> make() { return std::make_shared<ShapeLayer>(); }
 
     Path path;

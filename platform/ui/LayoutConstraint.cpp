@@ -27,19 +27,22 @@ std::shared_ptr<LayoutConstraint> LayoutConstraint::sizeOfSuperview(LayoutAttrib
 }
 
 void LayoutConstraint::setConstant(double constant) {
-    if (constant == constant_) return;
+    if (constant == constant_)
+        return;
     constant_ = constant;
     invalidate();
 }
 
 void LayoutConstraint::setActive(bool active) {
-    if (active == active_) return;
+    if (active == active_)
+        return;
     active_ = active;
     invalidate();
 }
 
 void LayoutConstraint::invalidate() {
-    if (!view_) return;
+    if (!view_)
+        return;
     if (auto super = view_->superview()) {
         super->setNeedsLayout();
     } else {

@@ -16,13 +16,14 @@ class View;
 enum class LayoutAttribute { Leading, Trailing, Top, Bottom, CenterX, CenterY, Width, Height };
 
 class LayoutConstraint {
-public:
+  public:
     // A pin to the superview's attribute of the same kind (an edge or centre),
     // or a fixed size for Width and Height.
     LayoutConstraint(LayoutAttribute attribute, double constant);
     // A pin to a sibling's attribute (the same one when none is given; "top
     // to the sibling's bottom" stacks views).
-    LayoutConstraint(LayoutAttribute attribute, double constant, const std::shared_ptr<View>& sibling,
+    LayoutConstraint(LayoutAttribute attribute, double constant,
+                     const std::shared_ptr<View>& sibling,
                      std::optional<LayoutAttribute> siblingAttribute = std::nullopt);
     // A size equal to the superview's size plus the constant.
     static std::shared_ptr<LayoutConstraint> sizeOfSuperview(LayoutAttribute attribute,
@@ -49,7 +50,7 @@ public:
 
     std::string identifier;
 
-private:
+  private:
     friend class View;
     void invalidate();
 

@@ -22,23 +22,29 @@
 
 namespace platform {
 
-using Json = nlohmann::json;
+// Ordered, so that properties apply in the order the file writes them (an
+// image before its cap insets).
+using Json = nlohmann::ordered_json;
 
 // ---- Outlet registry ----------------------------------------------------------------------
 
 OutletRegistry::Bind OutletRegistry::bindView(const std::string& name,
                                               const std::shared_ptr<View>& view) const {
     auto it = slots_.find(name);
-    if (it == slots_.end()) return Bind::Missing;
-    if (!it->second.view || !it->second.view(view)) return Bind::WrongType;
+    if (it == slots_.end())
+        return Bind::Missing;
+    if (!it->second.view || !it->second.view(view))
+        return Bind::WrongType;
     return Bind::Bound;
 }
 
 OutletRegistry::Bind OutletRegistry::bindConstraint(
     const std::string& name, const std::shared_ptr<LayoutConstraint>& constraint) const {
     auto it = slots_.find(name);
-    if (it == slots_.end()) return Bind::Missing;
-    if (!it->second.constraint || !it->second.constraint(constraint)) return Bind::WrongType;
+    if (it == slots_.end())
+        return Bind::Missing;
+    if (!it->second.constraint || !it->second.constraint(constraint))
+        return Bind::WrongType;
     return Bind::Bound;
 }
 
@@ -78,7 +84,8 @@ std::optional<LayoutAttribute> attributeNamed(const std::string& name) {
         {"centerX", LayoutAttribute::CenterX}, {"centerY", LayoutAttribute::CenterY},
         {"width", LayoutAttribute::Width},     {"height", LayoutAttribute::Height}};
     for (const auto& [n, a] : names) {
-        if (name == n) return a;
+        if (name == n)
+            return a;
     }
     return std::nullopt;
 }
@@ -94,19 +101,24 @@ std::optional<ControlEvent> eventNamed(const std::string& name) {
         {"editingDidEnd", ControlEvent::EditingDidEnd},
         {"editingDidEndOnExit", ControlEvent::EditingDidEndOnExit}};
     for (const auto& [n, e] : names) {
-        if (name == n) return e;
+        if (name == n)
+            return e;
     }
     return std::nullopt;
 }
 
 LayoutValue valueOf(const Json& j) {
-    if (j.is_boolean()) return LayoutValue(j.get<bool>());
-    if (j.is_number()) return LayoutValue(j.get<double>());
-    if (j.is_string()) return LayoutValue(j.get<std::string>());
+    if (j.is_boolean())
+        return LayoutValue(j.get<bool>());
+    if (j.is_number())
+        return LayoutValue(j.get<double>());
+    if (j.is_string())
+        return LayoutValue(j.get<std::string>());
     if (j.is_array()) {
         std::vector<double> v;
         for (const auto& e : j) {
-            if (!e.is_number()) return LayoutValue();
+            if (!e.is_number())
+                return LayoutValue();
             v.push_back(e.get<double>());
         }
         return LayoutValue(v);
@@ -116,8 +128,9 @@ LayoutValue valueOf(const Json& j) {
 
 // Builds one file: creates the tree, then binds pins, outlets and actions.
 class Builder {
-public:
-    Builder(std::string file, const OutletRegistry& owner) : file_(std::move(file)), owner_(owner) {}
+  public:
+    Builder(std::string file, const OutletRegistry& owner)
+        : file_(std::move(file)), owner_(owner) {}
 
     LayoutLoad build(const Json& root) {
         LayoutLoad load;
@@ -126,9 +139,9 @@ public:
             return load;
         }
         std::vector<Node> tops;
-        for (const auto& spec : root["objects"]) {
+        for (const auto& entry : root["objects"]) {
             Node node;
-            if (!create(spec, node)) {
+            if (!create(entry, node)) {
                 load.error = error_;
                 return load;
             }
@@ -147,9 +160,9 @@ public:
         return load;
     }
 
-private:
+  private:
     struct Node {
-        const Json* spec = nullptr;
+        const Json* entry = nullptr;
         std::shared_ptr<View> view;
         std::vector<Node> children;
     };
@@ -159,44 +172,52 @@ private:
         return false;
     }
 
-    std::string describe(const Json& spec) const {
-        std::string cls = spec.value("class", std::string("View"));
-        if (spec.contains("outlet") && spec["outlet"].is_string()) {
-            return cls + " \"" + spec["outlet"].get<std::string>() + "\"";
+    std::string describe(const Json& entry) const {
+        std::string cls = entry.value("class", std::string("View"));
+        if (entry.contains("outlet") && entry["outlet"].is_string()) {
+            return cls + " \"" + entry["outlet"].get<std::string>() + "\"";
         }
-        if (spec.contains("id") && spec["id"].is_string()) {
-            return cls + " \"" + spec["id"].get<std::string>() + "\"";
+        if (entry.contains("id") && entry["id"].is_string()) {
+            return cls + " \"" + entry["id"].get<std::string>() + "\"";
         }
         return cls;
     }
 
-    bool create(const Json& spec, Node& node) {
-        if (!spec.is_object()) return fail("an object is not a JSON object");
-        node.spec = &spec;
-        std::string cls = spec.value("class", std::string("View"));
+    bool create(const Json& entry, Node& node) {
+        if (!entry.is_object())
+            return fail("an object is not a JSON object");
+        node.entry = &entry;
+        std::string cls = entry.value("class", std::string("View"));
         auto it = classes().find(cls);
-        if (it == classes().end()) return fail("unknown class \"" + cls + "\"");
+        if (it == classes().end())
+            return fail("unknown class \"" + cls + "\"");
         node.view = it->second();
-        if (!node.view) return fail("the class \"" + cls + "\" made no view");
-        if (spec.contains("frame")) {
-            auto r = valueOf(spec["frame"]).rect();
-            if (!r) return fail("bad frame on " + describe(spec));
+        if (!node.view)
+            return fail("the class \"" + cls + "\" made no view");
+        if (entry.contains("frame")) {
+            auto r = valueOf(entry["frame"]).rect();
+            if (!r)
+                return fail("bad frame on " + describe(entry));
             node.view->setFrame(*r);
         }
-        if (spec.contains("properties")) {
-            if (!spec["properties"].is_object()) return fail("bad properties on " + describe(spec));
-            for (const auto& [name, value] : spec["properties"].items()) {
+        if (entry.contains("properties")) {
+            if (!entry["properties"].is_object())
+                return fail("bad properties on " + describe(entry));
+            for (const auto& [name, value] : entry["properties"].items()) {
                 if (!node.view->setLayoutProperty(name, valueOf(value))) {
-                    return fail("unknown property or bad value \"" + name + "\" on " + describe(spec));
+                    return fail("unknown property or bad value \"" + name + "\" on " +
+                                describe(entry));
                 }
             }
         }
-        if (spec.contains("subviews")) {
-            if (!spec["subviews"].is_array()) return fail("bad subviews on " + describe(spec));
+        if (entry.contains("subviews")) {
+            if (!entry["subviews"].is_array())
+                return fail("bad subviews on " + describe(entry));
             View* container = node.view->layoutContainer();
-            for (const auto& sub : spec["subviews"]) {
+            for (const auto& sub : entry["subviews"]) {
                 Node child;
-                if (!create(sub, child)) return false;
+                if (!create(sub, child))
+                    return false;
                 container->addSubview(child.view);
                 node.children.push_back(std::move(child));
             }
@@ -204,68 +225,80 @@ private:
         return true;
     }
 
-    static std::string idOf(const Json& spec) {
-        if (spec.contains("id") && spec["id"].is_string()) return spec["id"].get<std::string>();
-        if (spec.contains("outlet") && spec["outlet"].is_string()) return spec["outlet"].get<std::string>();
+    static std::string idOf(const Json& entry) {
+        if (entry.contains("id") && entry["id"].is_string())
+            return entry["id"].get<std::string>();
+        if (entry.contains("outlet") && entry["outlet"].is_string())
+            return entry["outlet"].get<std::string>();
         return "";
     }
 
     // Binds a node and its subtree. `siblings` are the nodes that share its
     // superview; `outlets` the registry that its outlets go to (null: the file's owner).
     bool bind(Node& node, const std::vector<Node>* siblings, const OutletRegistry* outlets) {
-        const Json& spec = *node.spec;
+        const Json& entry = *node.entry;
         const OutletRegistry& target = outlets ? *outlets : owner_;
         const char* whose = outlets ? "its owning object" : "the file's owner";
-        if (spec.contains("outlet")) {
-            if (!spec["outlet"].is_string()) return fail("bad outlet on " + describe(spec));
-            std::string name = spec["outlet"].get<std::string>();
+        if (entry.contains("outlet")) {
+            if (!entry["outlet"].is_string())
+                return fail("bad outlet on " + describe(entry));
+            std::string name = entry["outlet"].get<std::string>();
             auto r = target.bindView(name, node.view);
             if (r == OutletRegistry::Bind::Missing) {
                 return fail("the outlet \"" + name + "\" is not known to " + whose);
             }
             if (r == OutletRegistry::Bind::WrongType) {
-                return fail("the outlet \"" + name + "\" cannot hold a " + spec.value("class", std::string("View")));
+                return fail("the outlet \"" + name + "\" cannot hold a " +
+                            entry.value("class", std::string("View")));
             }
         }
-        if (spec.contains("pins")) {
-            if (!spec["pins"].is_array()) return fail("bad pins on " + describe(spec));
-            for (const auto& pin : spec["pins"]) {
-                if (!bindPin(node, pin, siblings, target, whose)) return false;
+        if (entry.contains("pins")) {
+            if (!entry["pins"].is_array())
+                return fail("bad pins on " + describe(entry));
+            for (const auto& pin : entry["pins"]) {
+                if (!bindPin(node, pin, siblings, target, whose))
+                    return false;
             }
         }
-        if (spec.contains("actions")) {
+        if (entry.contains("actions")) {
             auto control = std::dynamic_pointer_cast<Control>(node.view);
-            if (!control) return fail("actions on " + describe(spec) + ", which is not a control");
-            for (const auto& a : spec["actions"]) {
+            if (!control)
+                return fail("actions on " + describe(entry) + ", which is not a control");
+            for (const auto& a : entry["actions"]) {
                 std::string event = a.value("event", std::string("touchUpInside"));
                 std::string name = a.value("action", std::string());
                 auto e = eventNamed(event);
-                if (!e) return fail("unknown event \"" + event + "\" on " + describe(spec));
+                if (!e)
+                    return fail("unknown event \"" + event + "\" on " + describe(entry));
                 const ControlAction* action = target.findAction(name);
-                if (!action) return fail("the action \"" + name + "\" is not known to " + whose);
+                if (!action)
+                    return fail("the action \"" + name + "\" is not known to " + whose);
                 control->addTarget(*e, *action);
             }
         }
         // Outlets inside an object that owns outlets go to that object.
         const OutletRegistry* inner = outlets;
-        if (spec.value("ownsOutlets", false)) {
+        if (entry.value("ownsOutlets", false)) {
             registries_.push_back(std::make_unique<OutletRegistry>());
             node.view->registerOutlets(*registries_.back());
             inner = registries_.back().get();
         }
         for (auto& child : node.children) {
-            if (!bind(child, &node.children, inner)) return false;
+            if (!bind(child, &node.children, inner))
+                return false;
         }
         return true;
     }
 
     bool bindPin(Node& node, const Json& pin, const std::vector<Node>* siblings,
                  const OutletRegistry& target, const char* whose) {
-        const Json& spec = *node.spec;
-        if (!pin.is_object()) return fail("bad pin on " + describe(spec));
+        const Json& entry = *node.entry;
+        if (!pin.is_object())
+            return fail("bad pin on " + describe(entry));
         std::string attrName = pin.value("attribute", std::string());
         auto attribute = attributeNamed(attrName);
-        if (!attribute) return fail("unknown pin attribute \"" + attrName + "\" on " + describe(spec));
+        if (!attribute)
+            return fail("unknown pin attribute \"" + attrName + "\" on " + describe(entry));
         double constant = pin.value("constant", 0.0);
         bool isSize = *attribute == LayoutAttribute::Width || *attribute == LayoutAttribute::Height;
         std::shared_ptr<LayoutConstraint> c;
@@ -279,15 +312,19 @@ private:
             std::shared_ptr<View> sibling;
             if (siblings) {
                 for (const auto& s : *siblings) {
-                    if (s.view != node.view && idOf(*s.spec) == to) sibling = s.view;
+                    if (s.view != node.view && idOf(*s.entry) == to)
+                        sibling = s.view;
                 }
             }
-            if (!sibling) return fail("the pin of " + describe(spec) + " names \"" + to + "\", which is no sibling");
+            if (!sibling)
+                return fail("the pin of " + describe(entry) + " names \"" + to +
+                            "\", which is no sibling");
             std::optional<LayoutAttribute> related;
             if (pin.contains("toAttribute")) {
                 std::string n = pin.value("toAttribute", std::string());
                 related = attributeNamed(n);
-                if (!related) return fail("unknown pin attribute \"" + n + "\" on " + describe(spec));
+                if (!related)
+                    return fail("unknown pin attribute \"" + n + "\" on " + describe(entry));
             }
             c = std::make_shared<LayoutConstraint>(*attribute, constant, sibling, related);
         }
@@ -308,7 +345,8 @@ private:
 
     void awake(Node& node) {
         node.view->awakeFromNib();
-        for (auto& child : node.children) awake(child);
+        for (auto& child : node.children)
+            awake(child);
     }
 
     std::string file_;
@@ -324,7 +362,8 @@ std::string baseName(const std::string& path) {
 
 OutletRegistry registryOf(LayoutOwner* owner) {
     OutletRegistry r;
-    if (owner) owner->registerOutlets(r);
+    if (owner)
+        owner->registerOutlets(r);
     return r;
 }
 
@@ -332,7 +371,9 @@ OutletRegistry registryOf(LayoutOwner* owner) {
 
 // ---- Loading --------------------------------------------------------------------------------
 
-std::string LayoutFile::pathFor(const std::string& name) { return resourcePath("layouts/" + name + ".json"); }
+std::string LayoutFile::pathFor(const std::string& name) {
+    return resourcePath("layouts/" + name + ".json");
+}
 
 LayoutLoad LayoutFile::load(const std::string& name, LayoutOwner* owner) {
     return loadPath(pathFor(name), registryOf(owner));
@@ -380,6 +421,8 @@ void LayoutFile::registerViewClass(const std::string& className, Factory factory
     classes()[className] = std::move(factory);
 }
 
-bool LayoutFile::isRegistered(const std::string& className) { return classes().count(className) > 0; }
+bool LayoutFile::isRegistered(const std::string& className) {
+    return classes().count(className) > 0;
+}
 
 }  // namespace platform

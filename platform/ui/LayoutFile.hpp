@@ -18,6 +18,7 @@
 //       "ownsOutlets": true,                outlets inside bind to this object (a cell)
 //       "subviews": [ ... ] } ] }
 //
+// Properties apply in the order written (an image before its "capInsets").
 // Pin attributes: leading, trailing, top, bottom, centerX, centerY, width,
 // height. "to" is "superview" (the default) or a sibling's id; a size with no
 // "to" is fixed. Events: touchDown, touchUpInside, touchUpOutside, valueChanged,
@@ -37,13 +38,14 @@
 #include "platform/ui/Control.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/LayoutOwner.hpp"
+#include "platform/ui/LayoutValue.hpp"
 #include "platform/ui/View.hpp"
 
 namespace platform {
 
 // The named slots of one owner.
 class OutletRegistry {
-public:
+  public:
     template <typename T>
     void outlet(const std::string& name, std::shared_ptr<T>& slot) {
         add<T>(name, [&slot](std::shared_ptr<T> v) { slot = std::move(v); });
@@ -52,7 +54,9 @@ public:
     void outlet(const std::string& name, std::weak_ptr<T>& slot) {
         add<T>(name, [&slot](std::shared_ptr<T> v) { slot = v; });
     }
-    void action(const std::string& name, ControlAction action) { actions_[name] = std::move(action); }
+    void action(const std::string& name, ControlAction action) {
+        actions_[name] = std::move(action);
+    }
 
     enum class Bind { Bound, Missing, WrongType };
     Bind bindView(const std::string& name, const std::shared_ptr<View>& view) const;
@@ -61,7 +65,7 @@ public:
     const ControlAction* findAction(const std::string& name) const;
     bool empty() const { return slots_.empty() && actions_.empty(); }
 
-private:
+  private:
     struct Slot {
         std::function<bool(const std::shared_ptr<View>&)> view;
         std::function<bool(const std::shared_ptr<LayoutConstraint>&)> constraint;
@@ -72,7 +76,8 @@ private:
         if constexpr (std::is_base_of_v<View, T>) {
             s.view = [set](const std::shared_ptr<View>& v) {
                 auto typed = std::dynamic_pointer_cast<T>(v);
-                if (!typed) return false;
+                if (!typed)
+                    return false;
                 set(typed);
                 return true;
             };
@@ -103,21 +108,23 @@ struct LayoutLoad {
     template <typename T>
     std::shared_ptr<T> first() const {
         for (const auto& o : objects) {
-            if (auto t = std::dynamic_pointer_cast<T>(o)) return t;
+            if (auto t = std::dynamic_pointer_cast<T>(o))
+                return t;
         }
         return nullptr;
     }
     template <typename T>
     std::shared_ptr<T> last() const {
         for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-            if (auto t = std::dynamic_pointer_cast<T>(*it)) return t;
+            if (auto t = std::dynamic_pointer_cast<T>(*it))
+                return t;
         }
         return nullptr;
     }
 };
 
 class LayoutFile {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<View>()>;
 
     // Makes the objects of resources/layouts/<name>.json; outlets and actions
@@ -126,7 +133,8 @@ public:
     [[nodiscard]] static LayoutLoad load(const std::string& name, const OutletRegistry& outlets);
     // The same from a file anywhere (tests keep theirs under tests/data).
     [[nodiscard]] static LayoutLoad loadPath(const std::string& path, LayoutOwner* owner);
-    [[nodiscard]] static LayoutLoad loadPath(const std::string& path, const OutletRegistry& outlets);
+    [[nodiscard]] static LayoutLoad loadPath(const std::string& path,
+                                             const OutletRegistry& outlets);
     // From JSON text; `fileName` names it in errors.
     [[nodiscard]] static LayoutLoad loadText(const std::string& json, const std::string& fileName,
                                              const OutletRegistry& outlets);

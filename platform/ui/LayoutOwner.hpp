@@ -7,7 +7,7 @@ namespace platform {
 class OutletRegistry;
 
 class LayoutOwner {
-public:
+  public:
     virtual ~LayoutOwner() = default;
     virtual void registerOutlets(OutletRegistry& registry) {}
 };

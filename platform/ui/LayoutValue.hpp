@@ -17,7 +17,7 @@ enum class TextAlignment;
 enum class LineBreakMode;
 
 class LayoutValue {
-public:
+  public:
     using Storage = std::variant<std::monostate, bool, double, std::string, std::vector<double>>;
 
     LayoutValue() = default;
@@ -47,7 +47,7 @@ public:
 
     const Storage& storage() const { return value_; }
 
-private:
+  private:
     Storage value_;
 };
 

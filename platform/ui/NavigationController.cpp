@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Application.hpp"
 #include "platform/ui/View.hpp"
 
 namespace platform {
@@ -23,12 +24,14 @@ std::shared_ptr<ViewController> NavigationController::topViewController() const 
 
 std::shared_ptr<ViewController> NavigationController::visibleViewController() const {
     auto top = topViewController();
-    while (top && top->presentedViewController()) top = top->presentedViewController();
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
     return top;
 }
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::childrenForAppearance() const {
-    if (stack_.empty()) return {};
+    if (stack_.empty())
+        return {};
     return {stack_.back()};
 }
 
@@ -45,14 +48,16 @@ void NavigationController::viewWillLayoutSubviews() {
     Rect b = view()->bounds();
     for (const auto& c : stack_) {
         if (c->isViewLoaded() && c->view()->superview() == view() && !finishPending_) {
-            if (c->view()->frame() != b) c->view()->setFrame(b);
+            if (c->view()->frame() != b)
+                c->view()->setFrame(b);
         }
     }
 }
 
 void NavigationController::viewWillTransitionToSize(Size size, TransitionCoordinator& coordinator) {
     // Only the screen on show hears of the size change.
-    if (auto top = topViewController()) top->viewWillTransitionToSize(size, coordinator);
+    if (auto top = topViewController())
+        top->viewWillTransitionToSize(size, coordinator);
 }
 
 bool NavigationController::shouldAutorotate() {
@@ -62,7 +67,8 @@ bool NavigationController::shouldAutorotate() {
 
 InterfaceOrientationMask NavigationController::supportedInterfaceOrientations() {
     auto top = topViewController();
-    return top ? top->supportedInterfaceOrientations() : ViewController::supportedInterfaceOrientations();
+    return top ? top->supportedInterfaceOrientations()
+               : ViewController::supportedInterfaceOrientations();
 }
 
 bool NavigationController::isShown() const {
@@ -78,8 +84,10 @@ void NavigationController::finishNow() {
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller,
                                               bool animated) {
-    if (!controller) return;
-    if (std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) return;
+    if (!controller)
+        return;
+    if (std::find(stack_.begin(), stack_.end(), controller) != stack_.end())
+        return;
     finishNow();
     auto from = topViewController();
     stack_.push_back(controller);
@@ -89,7 +97,8 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
     finishNow();
-    if (stack_.size() <= 1) return nullptr;
+    if (stack_.size() <= 1)
+        return nullptr;
     auto from = stack_.back();
     stack_.pop_back();
     transition(from, stack_.back(), NavigationOperation::Pop, animated, {from});
@@ -100,7 +109,8 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
     const std::shared_ptr<ViewController>& controller, bool animated) {
     finishNow();
     auto it = std::find(stack_.begin(), stack_.end(), controller);
-    if (it == stack_.end() || it + 1 == stack_.end()) return {};
+    if (it == stack_.end() || it + 1 == stack_.end())
+        return {};
     std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack_.end());
     auto from = stack_.back();
     stack_.erase(it + 1, stack_.end());
@@ -108,8 +118,10 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
     return popped;
 }
 
-std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewController(bool animated) {
-    if (stack_.empty()) return {};
+std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewController(
+    bool animated) {
+    if (stack_.empty())
+        return {};
     return popToViewController(stack_.front(), animated);
 }
 
@@ -120,20 +132,24 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
     bool shown = isShown() && isViewLoaded();
     if (!isViewLoaded()) {
-        for (const auto& r : removed) removeChild(r.get());
+        for (const auto& r : removed)
+            removeChild(r.get());
         return;
     }
     const std::shared_ptr<View>& container = view();
     Rect b = container->bounds();
     if (!shown) {
         // Off the screen: only the views change places.
-        if (from && from->isViewLoaded()) from->view()->removeFromSuperview();
+        if (from && from->isViewLoaded())
+            from->view()->removeFromSuperview();
         container->addSubview(to->view());
         to->view()->setFrame(b);
-        for (const auto& r : removed) removeChild(r.get());
+        for (const auto& r : removed)
+            removeChild(r.get());
         return;
     }
-    if (auto d = delegate()) d->willShowViewController(*this, to, animated);
+    if (auto d = delegate())
+        d->willShowViewController(*this, to, animated);
     TransitionRecord record;
     record.operation = operation;
     record.animated = animated;
@@ -143,7 +159,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         Transition t;
         t.durationSeconds = kPlainSeconds;
         if (auto d = delegate()) {
-            if (auto chosen = d->transitionForOperation(*this, operation, from, to)) t = *chosen;
+            if (auto chosen = d->transitionForOperation(*this, operation, from, to))
+                t = *chosen;
         }
         record.kind = t.kind;
         record.durationSeconds = t.durationSeconds;
@@ -160,7 +177,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     }
     toView->setFrame(b);
     // The screen going away hears first, as on the platform.
-    if (from) from->beginAppearanceTransition(false, animated);
+    if (from)
+        from->beginAppearanceTransition(false, animated);
     to->beginAppearanceTransition(true, animated);
     container->layoutIfNeeded();
 
@@ -168,16 +186,21 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     std::weak_ptr<NavigationController> weak = self;
     finishPending_ = [weak, from, to, removed, animated, serial] {
         auto nav = weak.lock();
-        if (!nav || nav->transitionSerial_ != serial) return;
+        if (!nav || nav->transitionSerial_ != serial)
+            return;
         if (from && from->isViewLoaded()) {
             from->view()->removeFromSuperview();
             from->view()->setAlpha(1);
         }
         to->view()->setAlpha(1);
-        for (const auto& r : removed) nav->removeChild(r.get());
-        if (from) from->endAppearanceTransition();
+        for (const auto& r : removed)
+            nav->removeChild(r.get());
+        if (from)
+            from->endAppearanceTransition();
         to->endAppearanceTransition();
-        if (auto d = nav->delegate()) d->didShowViewController(*nav, to, animated);
+        if (auto d = nav->delegate())
+            d->didShowViewController(*nav, to, animated);
+        Application::shared().controllerDidAppear();
     };
     if (!animated) {
         finishNow();
@@ -202,7 +225,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
             toView->setAlpha(1);
             if (fromView) {
                 if (slides) {
-                    fromView->setFrame(push ? b.offsetBy(-b.width() / 3, 0) : b.offsetBy(b.width(), 0));
+                    fromView->setFrame(push ? b.offsetBy(-b.width() / 3, 0)
+                                            : b.offsetBy(b.width(), 0));
                 } else {
                     fromView->setAlpha(0);
                 }
@@ -210,7 +234,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         },
         [weak, serial](bool) {
             auto nav = weak.lock();
-            if (nav && nav->transitionSerial_ == serial) nav->finishNow();
+            if (nav && nav->transitionSerial_ == serial)
+                nav->finishNow();
         });
 }
 

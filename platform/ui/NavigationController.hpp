@@ -18,17 +18,18 @@ namespace platform {
 class NavigationController;
 
 class NavigationControllerDelegate {
-public:
+  public:
     virtual ~NavigationControllerDelegate() = default;
     virtual void willShowViewController(NavigationController& navigation,
-                                        const std::shared_ptr<ViewController>& controller, bool animated) {}
+                                        const std::shared_ptr<ViewController>& controller,
+                                        bool animated) {}
     virtual void didShowViewController(NavigationController& navigation,
-                                       const std::shared_ptr<ViewController>& controller, bool animated) {}
+                                       const std::shared_ptr<ViewController>& controller,
+                                       bool animated) {}
     // The transition of an animated push or pop; nothing gives the plain one.
-    virtual std::optional<Transition> transitionForOperation(NavigationController& navigation,
-                                                             NavigationOperation operation,
-                                                             const std::shared_ptr<ViewController>& from,
-                                                             const std::shared_ptr<ViewController>& to) {
+    virtual std::optional<Transition> transitionForOperation(
+        NavigationController& navigation, NavigationOperation operation,
+        const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to) {
         return std::nullopt;
     }
 };
@@ -44,7 +45,7 @@ struct TransitionRecord {
 };
 
 class NavigationController : public ViewController {
-public:
+  public:
     explicit NavigationController(const std::shared_ptr<ViewController>& root);
 
     void pushViewController(const std::shared_ptr<ViewController>& controller, bool animated);
@@ -62,7 +63,9 @@ public:
     bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden, bool animated) { barHidden_ = hidden; }
 
-    void setDelegate(const std::shared_ptr<NavigationControllerDelegate>& delegate) { delegate_ = delegate; }
+    void setDelegate(const std::shared_ptr<NavigationControllerDelegate>& delegate) {
+        delegate_ = delegate;
+    }
     std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }
 
     const std::vector<TransitionRecord>& transitions() const { return transitions_; }
@@ -74,13 +77,13 @@ public:
     bool shouldAutorotate() override;
     InterfaceOrientationMask supportedInterfaceOrientations() override;
 
-protected:
+  protected:
     std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
 
-private:
-    void transition(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to,
-                    NavigationOperation operation, bool animated,
-                    std::vector<std::shared_ptr<ViewController>> removed);
+  private:
+    void transition(const std::shared_ptr<ViewController>& from,
+                    const std::shared_ptr<ViewController>& to, NavigationOperation operation,
+                    bool animated, std::vector<std::shared_ptr<ViewController>> removed);
     void finishNow();
     bool isShown() const;
 

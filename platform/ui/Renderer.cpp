@@ -16,9 +16,9 @@ namespace {
 
 // From a layer's bounds coordinates to its superlayer's.
 AffineTransform toSuperlayer(const LayerState& s) {
-    AffineTransform t = AffineTransform::translation(
-        -(s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width),
-        -(s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height));
+    AffineTransform t =
+        AffineTransform::translation(-(s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width),
+                                     -(s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height));
     t = t.concat(s.transform.affine());
     return t.concat(AffineTransform::translation(s.position.x, s.position.y));
 }
@@ -32,16 +32,20 @@ void drawLayer(Canvas& c, const Layer& layer, View* view);
 // Everything of a layer in its own bounds coordinates, without its shadow.
 void drawContent(Canvas& c, const Layer& layer, const LayerState& s, View* view) {
     c.save();
-    if (layer.masksToBounds()) c.clip(boundsPath(s));
-    if (!s.backgroundColor.isClear()) c.fill(boundsPath(s), s.backgroundColor);
+    if (layer.masksToBounds())
+        c.clip(boundsPath(s));
+    if (!s.backgroundColor.isClear())
+        c.fill(boundsPath(s), s.backgroundColor);
     if (view) {
         view->draw(c, s.bounds);
     } else {
         layer.drawContents(c);
     }
-    for (const auto& sub : layer.sublayers()) drawLayer(c, *sub, nullptr);
+    for (const auto& sub : layer.sublayers())
+        drawLayer(c, *sub, nullptr);
     if (view) {
-        for (const auto& sub : view->subviews()) drawLayer(c, sub->layer(), sub.get());
+        for (const auto& sub : view->subviews())
+            drawLayer(c, sub->layer(), sub.get());
     }
     c.restore();
     if (s.borderWidth > 0 && !s.borderColor.isClear()) {
@@ -55,23 +59,28 @@ void drawContent(Canvas& c, const Layer& layer, const LayerState& s, View* view)
 
 void drawLayer(Canvas& c, const Layer& layer, View* view) {
     LayerState s = layer.presentation();
-    if (s.hidden || s.opacity <= 0) return;
+    if (s.hidden || s.opacity <= 0)
+        return;
     c.save();
     c.concat(toSuperlayer(s));
-    if (s.opacity < 1) c.setAlpha(c.alpha() * s.opacity);
+    if (s.opacity < 1)
+        c.setAlpha(c.alpha() * s.opacity);
     if (const auto& mask = layer.mask()) {
         LayerState m = mask->presentation();
         c.clip(mask->maskPath().transformed(toSuperlayer(m)));
     }
     bool shadow = s.shadowOpacity > 0 && !s.shadowColor.isClear() && !layer.masksToBounds();
-    Color shadowColor = s.shadowColor.withAlpha(s.shadowColor.alpha * std::min(1.0, s.shadowOpacity));
+    Color shadowColor =
+        s.shadowColor.withAlpha(s.shadowColor.alpha * std::min(1.0, s.shadowOpacity));
     if (shadow && layer.shadowPath()) {
         // Only the shadow of the path: the path itself is drawn far off to
         // the side and its shadow thrown back into place.
         const double away = 100000;
         c.save();
-        c.setShadow(Size{s.shadowOffset.width + away, s.shadowOffset.height}, s.shadowRadius, shadowColor);
-        c.fill(layer.shadowPath()->transformed(AffineTransform::translation(-away, 0)), Color::black());
+        c.setShadow(Size{s.shadowOffset.width + away, s.shadowOffset.height}, s.shadowRadius,
+                    shadowColor);
+        c.fill(layer.shadowPath()->transformed(AffineTransform::translation(-away, 0)),
+               Color::black());
         c.restore();
         drawContent(c, layer, s, view);
     } else if (shadow) {
@@ -79,10 +88,11 @@ void drawLayer(Canvas& c, const Layer& layer, View* view) {
         // once into a picture, which is then drawn with the shadow.
         Size size = s.bounds.size;
         if (size.width > 0 && size.height > 0) {
-            Image content = Image::draw(size, c.scale(), Image::Opacity::Transparent, [&](Canvas& off) {
-                off.translateBy(-s.bounds.origin.x, -s.bounds.origin.y);
-                drawContent(off, layer, s, view);
-            });
+            Image content =
+                Image::draw(size, c.scale(), Image::Opacity::Transparent, [&](Canvas& off) {
+                    off.translateBy(-s.bounds.origin.x, -s.bounds.origin.y);
+                    drawContent(off, layer, s, view);
+                });
             c.save();
             c.setShadow(s.shadowOffset, s.shadowRadius, shadowColor);
             c.drawImage(content, s.bounds);
@@ -96,28 +106,40 @@ void drawLayer(Canvas& c, const Layer& layer, View* view) {
 
 }  // namespace
 
-void drawViewTree(Canvas& canvas, View& view) { drawLayer(canvas, view.layer(), &view); }
+void drawViewTree(Canvas& canvas, View& view) {
+    drawLayer(canvas, view.layer(), &view);
+}
 
-void drawLayerTree(Canvas& canvas, const Layer& layer) { drawLayer(canvas, layer, layer.view()); }
+void drawLayerTree(Canvas& canvas, const Layer& layer) {
+    drawLayer(canvas, layer, layer.view());
+}
+
+void drawViewHierarchy(Canvas& canvas, View& view) {
+    LayerState s = view.layer().presentation();
+    if (s.hidden || s.opacity <= 0)
+        return;
+    canvas.save();
+    if (s.opacity < 1)
+        canvas.setAlpha(canvas.alpha() * s.opacity);
+    drawContent(canvas, view.layer(), s, &view);
+    canvas.restore();
+}
 
 Image renderView(View& view, double scale) {
     view.layoutIfNeeded();
-    if (scale <= 0) scale = Screen::main().scale();
+    if (scale <= 0)
+        scale = Screen::main().scale();
     Rect b = view.bounds();
-    LayerState s = view.layer().presentation();
     return Image::draw(b.size, scale, Image::Opacity::Transparent, [&](Canvas& c) {
-        // The view's own position and transform are left out: the picture is
-        // of its bounds.
-        c.translateBy(-s.bounds.origin.x, -s.bounds.origin.y);
-        if (s.hidden || s.opacity <= 0) return;
-        if (s.opacity < 1) c.setAlpha(s.opacity);
-        drawContent(c, view.layer(), s, &view);
+        c.translateBy(-b.origin.x, -b.origin.y);
+        drawViewHierarchy(c, view);
     });
 }
 
 Image renderWindow(Window& window, double scale) {
     window.layoutIfNeeded();
-    if (scale <= 0) scale = Screen::main().scale();
+    if (scale <= 0)
+        scale = Screen::main().scale();
     Rect b = window.bounds();
     return Image::draw(b.size, scale, Image::Opacity::Opaque, [&](Canvas& c) {
         c.fillRect(b, Color::black());
@@ -126,7 +148,8 @@ Image renderWindow(Window& window, double scale) {
 }
 
 bool writeViewPNG(View& view, const std::string& path, double scale) {
-    if (auto* w = dynamic_cast<Window*>(&view)) return renderWindow(*w, scale).writePNG(path);
+    if (auto* w = dynamic_cast<Window*>(&view))
+        return renderWindow(*w, scale).writePNG(path);
     return renderView(view, scale).writePNG(path);
 }
 

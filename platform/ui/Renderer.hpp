@@ -26,6 +26,9 @@ Image renderWindow(Window& window, double scale = 0);
 
 // Draws a view into a canvas whose coordinates are the view's superview's.
 void drawViewTree(Canvas& canvas, View& view);
+// Draws a view and its subviews in the view's own coordinates (its bounds),
+// leaving out its position and transform: a snapshot of the view.
+void drawViewHierarchy(Canvas& canvas, View& view);
 // Draws a free-standing layer the same way.
 void drawLayerTree(Canvas& canvas, const Layer& layer);
 

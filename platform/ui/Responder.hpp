@@ -11,7 +11,7 @@
 namespace platform {
 
 class Responder : public std::enable_shared_from_this<Responder> {
-public:
+  public:
     virtual ~Responder() = default;
 
     virtual std::shared_ptr<Responder> nextResponder() const { return nullptr; }

@@ -7,7 +7,7 @@
 namespace platform {
 
 class Screen {
-public:
+  public:
     static const Screen& main();
 
     Rect bounds() const;

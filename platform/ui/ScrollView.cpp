@@ -28,19 +28,31 @@ void ScrollView::didAddSubview(View* subview) {
     }
 }
 
+void ScrollView::layoutSubviews() {
+    View::layoutSubviews();
+    // The refresh control sits just above the content, as wide as the view.
+    if (auto rc = refresh_.lock()) {
+        Rect f(0, -RefreshControl::kHeight, bounds().width(), RefreshControl::kHeight);
+        if (rc->frame() != f)
+            rc->setFrame(f);
+    }
+}
+
 void ScrollView::setScrollEnabled(bool enabled) {
     scrollEnabled_ = enabled;
     pan_->setEnabled(enabled);
 }
 
 void ScrollView::setContentSize(Size size) {
-    if (size == contentSize_) return;
+    if (size == contentSize_)
+        return;
     contentSize_ = size;
     setNeedsLayout();
 }
 
 void ScrollView::setContentInset(const EdgeInsets& inset) {
-    if (inset == contentInset_) return;
+    if (inset == contentInset_)
+        return;
     Point before = contentOffset();
     contentInset_ = inset;
     setContentOffset(clampOffset(before));
@@ -72,16 +84,20 @@ bool ScrollView::scrollsVertically() const {
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
     Rect b = bounds();
-    if (b.origin == offset) return;
+    if (b.origin == offset)
+        return;
     if (animated) {
         auto weak = std::weak_ptr<View>(std::static_pointer_cast<View>(shared_from_this()));
-        View::animate(kSettleSeconds, 0, AnimationOptions::CurveEaseInOut,
-                      [&] { setBounds(Rect(offset, b.size)); },
-                      [weak](bool) {
-                          auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-                          if (!self) return;
-                          if (auto d = self->delegateForCall()) d->scrollViewDidEndScrollingAnimation(*self);
-                      });
+        View::animate(
+            kSettleSeconds, 0, AnimationOptions::CurveEaseInOut,
+            [&] { setBounds(Rect(offset, b.size)); },
+            [weak](bool) {
+                auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+                if (!self)
+                    return;
+                if (auto d = self->delegateForCall())
+                    d->scrollViewDidEndScrollingAnimation(*self);
+            });
     } else {
         setBounds(Rect(offset, b.size));
     }
@@ -90,7 +106,8 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
 }
 
 void ScrollView::didScroll() {
-    if (auto d = delegate_.lock()) d->scrollViewDidScroll(*this);
+    if (auto d = delegate_.lock())
+        d->scrollViewDidScroll(*this);
 }
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
@@ -110,11 +127,13 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
 }
 
 void ScrollView::setRefreshingInset(double inset) {
-    if (inset == refreshingInset_) return;
+    if (inset == refreshingInset_)
+        return;
     refreshingInset_ = inset;
     if (!dragging_) {
         Point target = clampOffset(contentOffset());
-        if (target != contentOffset()) setContentOffset(target, true);
+        if (target != contentOffset())
+            setContentOffset(target, true);
     }
 }
 
@@ -125,7 +144,8 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
             dragging_ = true;
             settling_ = false;
             dragStart_ = contentOffset();
-            if (auto d = delegate_.lock()) d->scrollViewWillBeginDragging(*this);
+            if (auto d = delegate_.lock())
+                d->scrollViewWillBeginDragging(*this);
             [[fallthrough]];
         case GestureState::Changed: {
             Point t = pan.translation(this);
@@ -137,7 +157,8 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
                                            clamped.y + (proposed.y - clamped.y) / 2}
                                    : clamped;
             setContentOffset(shown);
-            if (auto rc = refresh_.lock()) rc->pulled(minimumContentOffset().y - shown.y);
+            if (auto rc = refresh_.lock())
+                rc->pulled(minimumContentOffset().y - shown.y);
             break;
         }
         case GestureState::Ended:
@@ -145,8 +166,10 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
             dragging_ = false;
             Point target = clampOffset(contentOffset());
             bool settles = target != contentOffset();
-            if (auto d = delegate_.lock()) d->scrollViewDidEndDragging(*this, settles);
-            if (auto rc = refresh_.lock()) rc->pulled(0);
+            if (auto d = delegate_.lock())
+                d->scrollViewDidEndDragging(*this, settles);
+            if (auto rc = refresh_.lock())
+                rc->pulled(0);
             if (settles) {
                 settling_ = true;
                 setContentOffset(target, false);
@@ -154,9 +177,11 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
                 std::weak_ptr<View> weak = std::static_pointer_cast<View>(shared_from_this());
                 RunLoop::main().after(kSettleSeconds, [weak] {
                     auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-                    if (!self) return;
+                    if (!self)
+                        return;
                     self->settling_ = false;
-                    if (auto d = self->delegate_.lock()) d->scrollViewDidEndDecelerating(*self);
+                    if (auto d = self->delegate_.lock())
+                        d->scrollViewDidEndDecelerating(*self);
                 });
             }
             break;
@@ -168,19 +193,26 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
 
 bool ScrollView::setLayoutProperty(const std::string& name, const LayoutValue& value) {
     if (name == "contentSize") {
-        if (auto s = value.size()) return setContentSize(*s), true;
+        if (auto s = value.size())
+            return setContentSize(*s), true;
     } else if (name == "contentInset") {
-        if (auto e = value.insets()) return setContentInset(*e), true;
+        if (auto e = value.insets())
+            return setContentInset(*e), true;
     } else if (name == "scrollEnabled") {
-        if (auto b = value.boolean()) return setScrollEnabled(*b), true;
+        if (auto b = value.boolean())
+            return setScrollEnabled(*b), true;
     } else if (name == "bounces") {
-        if (auto b = value.boolean()) return setBounces(*b), true;
+        if (auto b = value.boolean())
+            return setBounces(*b), true;
     } else if (name == "alwaysBounceVertical") {
-        if (auto b = value.boolean()) return setAlwaysBounceVertical(*b), true;
+        if (auto b = value.boolean())
+            return setAlwaysBounceVertical(*b), true;
     } else if (name == "showsVerticalScrollIndicator") {
-        if (auto b = value.boolean()) return setShowsVerticalScrollIndicator(*b), true;
+        if (auto b = value.boolean())
+            return setShowsVerticalScrollIndicator(*b), true;
     } else if (name == "showsHorizontalScrollIndicator") {
-        if (auto b = value.boolean()) return setShowsHorizontalScrollIndicator(*b), true;
+        if (auto b = value.boolean())
+            return setShowsHorizontalScrollIndicator(*b), true;
     }
     return View::setLayoutProperty(name, value);
 }
@@ -189,24 +221,20 @@ bool ScrollView::setLayoutProperty(const std::string& name, const LayoutValue& v
 
 RefreshControl::RefreshControl() : Control(Rect(0, 0, 320, kHeight)) {}
 
-void RefreshControl::layoutSubviews() {
-    Control::layoutSubviews();
-    if (auto super = superview()) {
-        Rect f(0, -kHeight, super->bounds().width(), kHeight);
-        if (frame() != f) setFrame(f);
-    }
-}
-
 void RefreshControl::beginRefreshing() {
-    if (refreshing_) return;
+    if (refreshing_)
+        return;
     refreshing_ = true;
-    if (auto sv = std::dynamic_pointer_cast<ScrollView>(superview())) sv->setRefreshingInset(kHeight);
+    if (auto sv = std::dynamic_pointer_cast<ScrollView>(superview()))
+        sv->setRefreshingInset(kHeight);
 }
 
 void RefreshControl::endRefreshing() {
-    if (!refreshing_) return;
+    if (!refreshing_)
+        return;
     refreshing_ = false;
-    if (auto sv = std::dynamic_pointer_cast<ScrollView>(superview())) sv->setRefreshingInset(0);
+    if (auto sv = std::dynamic_pointer_cast<ScrollView>(superview()))
+        sv->setRefreshingInset(0);
 }
 
 void RefreshControl::pulled(double distance) {
@@ -218,7 +246,8 @@ void RefreshControl::pulled(double distance) {
 }
 
 void RefreshControl::draw(Canvas& canvas, const Rect& rect) {
-    if (!refreshing_ && pull_ <= 0) return;
+    if (!refreshing_ && pull_ <= 0)
+        return;
     Rect b = bounds();
     Rect spinner(b.midX() - 10, b.midY() - 10, 20, 20);
     drawSpinner(canvas, spinner, tintColor(), refreshing_ ? RunLoop::main().now() : 0);

@@ -16,7 +16,7 @@ class ScrollView;
 class RefreshControl;
 
 class ScrollViewDelegate {
-public:
+  public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView& scrollView) {}
     virtual void scrollViewWillBeginDragging(ScrollView& scrollView) {}
@@ -26,7 +26,7 @@ public:
 };
 
 class ScrollView : public View {
-public:
+  public:
     explicit ScrollView(const Rect& frame = Rect());
 
     Point contentOffset() const { return bounds().origin; }
@@ -64,18 +64,19 @@ public:
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
     std::shared_ptr<RefreshControl> refreshControl() const { return refresh_.lock(); }
 
+    void layoutSubviews() override;
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
     // For the refresh control: the extra room it keeps at the top while it
     // refreshes.
     void setRefreshingInset(double inset);
 
-protected:
+  protected:
     void didAddSubview(View* subview) override;
     // Called after every change of the offset.
     virtual void didScroll();
 
-private:
+  private:
     void handlePan(PanGestureRecognizer& pan);
     Point clampOffset(Point offset) const;
     bool scrollsHorizontally() const;
@@ -103,7 +104,7 @@ private:
 // Pulling the content down 60 points past its top starts refreshing and
 // sends value changed; endRefreshing lets the content settle back.
 class RefreshControl : public Control {
-public:
+  public:
     RefreshControl();
 
     bool isRefreshing() const { return refreshing_; }
@@ -113,10 +114,9 @@ public:
 
     static constexpr double kHeight = 60;
 
-    void layoutSubviews() override;
     void draw(Canvas& canvas, const Rect& rect) override;
 
-private:
+  private:
     friend class ScrollView;
     // The scroll view reports how far the content is pulled (points past its
     // top) while the finger is down.

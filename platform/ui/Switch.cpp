@@ -10,7 +10,8 @@ namespace platform {
 Switch::Switch(const Rect& frame) : Control(Rect(frame.origin, Size{51, 31})) {}
 
 void Switch::trackingEnded(bool inside) {
-    if (!inside) return;
+    if (!inside)
+        return;
     on_ = !on_;
     sendActions(ControlEvent::ValueChanged);
 }
@@ -27,16 +28,20 @@ void Switch::draw(Canvas& canvas, const Rect& rect) {
     canvas.setShadow(Size{0, 1}, 2, Color::black().withAlpha(0.25));
     canvas.fill(Path::ellipse(thumb), thumbTint_);
     canvas.restore();
-    if (!isEnabled()) canvas.fill(Path::roundedRect(track, h / 2), Color::white(1, 0.5));
+    if (!isEnabled())
+        canvas.fill(Path::roundedRect(track, h / 2), Color::white(1, 0.5));
 }
 
 bool Switch::setLayoutProperty(const std::string& name, const LayoutValue& value) {
     if (name == "on") {
-        if (auto b = value.boolean()) return setOn(*b), true;
+        if (auto b = value.boolean())
+            return setOn(*b), true;
     } else if (name == "onTintColor") {
-        if (auto c = value.color()) return setOnTintColor(*c), true;
+        if (auto c = value.color())
+            return setOnTintColor(*c), true;
     } else if (name == "thumbTintColor") {
-        if (auto c = value.color()) return setThumbTintColor(*c), true;
+        if (auto c = value.color())
+            return setThumbTintColor(*c), true;
     }
     return Control::setLayoutProperty(name, value);
 }

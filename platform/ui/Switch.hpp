@@ -6,7 +6,7 @@
 namespace platform {
 
 class Switch : public Control {
-public:
+  public:
     explicit Switch(const Rect& frame = Rect());
 
     bool isOn() const { return on_; }
@@ -21,10 +21,10 @@ public:
     void draw(Canvas& canvas, const Rect& rect) override;
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
-protected:
+  protected:
     void trackingEnded(bool inside) override;
 
-private:
+  private:
     bool on_ = false;
     Color onTint_ = Color::rgba8(52, 199, 89);
     Color thumbTint_ = Color::whiteColor();

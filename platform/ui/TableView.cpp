@@ -17,7 +17,8 @@ constexpr double kGroupedDefaultHeight = 18;
 }  // namespace
 
 double TableView::drawnHeight(double height) {
-    if (!(height > 0)) return 0;
+    if (!(height > 0))
+        return 0;
     return height < kSmallestDrawnHeight ? 0 : height;
 }
 
@@ -32,10 +33,12 @@ TableView::TableView(const Rect& frame, TableViewStyle style)
 }
 
 void TableView::setStyle(TableViewStyle style) {
-    if (style == style_) return;
+    if (style == style_)
+        return;
     style_ = style;
     headerHeight_ = footerHeight_ = style == TableViewStyle::Grouped ? kGroupedDefaultHeight : 0;
-    if (loaded_) reloadData();
+    if (loaded_)
+        reloadData();
 }
 
 void TableView::setDelegate(const std::shared_ptr<TableViewDelegate>& delegate) {
@@ -44,18 +47,24 @@ void TableView::setDelegate(const std::shared_ptr<TableViewDelegate>& delegate) 
 }
 
 void TableView::setTableHeaderView(const std::shared_ptr<View>& view) {
-    if (tableHeader_) tableHeader_->removeFromSuperview();
+    if (tableHeader_)
+        tableHeader_->removeFromSuperview();
     tableHeader_ = view;
-    if (view) addSubview(view);
-    if (loaded_) rebuild();
+    if (view)
+        addSubview(view);
+    if (loaded_)
+        rebuild();
     setNeedsLayout();
 }
 
 void TableView::setTableFooterView(const std::shared_ptr<View>& view) {
-    if (tableFooter_) tableFooter_->removeFromSuperview();
+    if (tableFooter_)
+        tableFooter_->removeFromSuperview();
     tableFooter_ = view;
-    if (view) addSubview(view);
-    if (loaded_) rebuild();
+    if (view)
+        addSubview(view);
+    if (loaded_)
+        rebuild();
     setNeedsLayout();
 }
 
@@ -68,7 +77,8 @@ void TableView::registerCell(const std::string& identifier,
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
     auto it = reuse_.find(identifier);
-    if (it == reuse_.end() || it->second.empty()) return nullptr;
+    if (it == reuse_.end() || it->second.empty())
+        return nullptr;
     auto cell = it->second.back();
     it->second.pop_back();
     cell->prepareForReuse();
@@ -77,7 +87,8 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier,
                                                               const IndexPath& indexPath) {
-    if (auto cell = dequeueReusableCell(identifier)) return cell;
+    if (auto cell = dequeueReusableCell(identifier))
+        return cell;
     auto it = factories_.find(identifier);
     if (it == factories_.end()) {
         uiFatal(format("No cell is registered for the identifier \"%@\"", identifier));
@@ -91,13 +102,15 @@ void TableView::recycle(const std::shared_ptr<TableViewCell>& cell) {
     cell->removeFromSuperview();
     cell->setSelected(false, false);
     cell->setHighlighted(false, false);
-    if (!cell->reuseIdentifier().empty()) reuse_[cell->reuseIdentifier()].push_back(cell);
+    if (!cell->reuseIdentifier().empty())
+        reuse_[cell->reuseIdentifier()].push_back(cell);
 }
 
 // ---- Data ----------------------------------------------------------------------------------
 
 void TableView::ensureLoaded() {
-    if (!loaded_) rebuild();
+    if (!loaded_)
+        rebuild();
 }
 
 void TableView::rebuild() {
@@ -108,17 +121,21 @@ void TableView::rebuild() {
     sections_.assign(static_cast<size_t>(count), Section());
     double y = tableHeader_ ? tableHeader_->frame().height() : 0;
     auto sectionHeight = [&](std::optional<double> answered, double fallback) {
-        if (!answered) return fallback;
+        if (!answered)
+            return fallback;
         // A grouped table shows its default for 0; the smallest positive
         // height is the way to show nothing.
-        if (*answered == 0 && style_ == TableViewStyle::Grouped) return fallback;
+        if (*answered == 0 && style_ == TableViewStyle::Grouped)
+            return fallback;
         return drawnHeight(*answered);
     };
     for (int s = 0; s < count; ++s) {
         Section& sec = sections_[static_cast<size_t>(s)];
         sec.rows = std::max(0, ds->numberOfRows(*this, s));
-        sec.header = sectionHeight(dg ? dg->heightForHeader(*this, s) : std::nullopt, headerHeight_);
-        sec.footer = sectionHeight(dg ? dg->heightForFooter(*this, s) : std::nullopt, footerHeight_);
+        sec.header =
+            sectionHeight(dg ? dg->heightForHeader(*this, s) : std::nullopt, headerHeight_);
+        sec.footer =
+            sectionHeight(dg ? dg->heightForFooter(*this, s) : std::nullopt, footerHeight_);
         sec.top = y;
         y += headerPadding(sec) + sec.header;
         sec.heights.resize(static_cast<size_t>(sec.rows));
@@ -130,15 +147,19 @@ void TableView::rebuild() {
         }
         y += sec.footer;
     }
-    if (tableFooter_) y += tableFooter_->frame().height();
+    if (tableFooter_)
+        y += tableFooter_->frame().height();
     setContentSize(Size{bounds().width(), y});
 }
 
 void TableView::reloadData() {
-    for (auto& [ip, cell] : visible_) recycle(cell);
+    for (auto& [ip, cell] : visible_)
+        recycle(cell);
     visible_.clear();
-    for (auto& [s, v] : headers_) v->removeFromSuperview();
-    for (auto& [s, v] : footers_) v->removeFromSuperview();
+    for (auto& [s, v] : headers_)
+        v->removeFromSuperview();
+    for (auto& [s, v] : footers_)
+        v->removeFromSuperview();
     headers_.clear();
     footers_.clear();
     rebuild();
@@ -156,7 +177,8 @@ int TableView::numberOfSections() {
 
 int TableView::numberOfRows(int section) {
     ensureLoaded();
-    if (section < 0 || section >= static_cast<int>(sections_.size())) return 0;
+    if (section < 0 || section >= static_cast<int>(sections_.size()))
+        return 0;
     return sections_[static_cast<size_t>(section)].rows;
 }
 
@@ -180,25 +202,30 @@ void TableView::deleteRows(const std::vector<IndexPath>& rows, TableViewRowAnima
 
 void TableView::insertSections(const std::vector<int>& sections, TableViewRowAnimation) {
     beginUpdates();
-    pending_.insertedSections.insert(pending_.insertedSections.end(), sections.begin(), sections.end());
+    pending_.insertedSections.insert(pending_.insertedSections.end(), sections.begin(),
+                                     sections.end());
     endUpdates();
 }
 
 void TableView::deleteSections(const std::vector<int>& sections, TableViewRowAnimation) {
     beginUpdates();
-    pending_.deletedSections.insert(pending_.deletedSections.end(), sections.begin(), sections.end());
+    pending_.deletedSections.insert(pending_.deletedSections.end(), sections.begin(),
+                                    sections.end());
     endUpdates();
 }
 
 void TableView::beginUpdates() {
     // The counts before the update are the ones the table holds; a table
     // that never asked takes them now, before the data changes further.
-    if (updateDepth_++ == 0) ensureLoaded();
+    if (updateDepth_++ == 0)
+        ensureLoaded();
 }
 
 void TableView::endUpdates() {
-    if (updateDepth_ == 0) return;
-    if (--updateDepth_ > 0) return;
+    if (updateDepth_ == 0)
+        return;
+    if (--updateDepth_ > 0)
+        return;
     Update u = std::move(pending_);
     pending_ = Update();
     commit(std::move(u));
@@ -207,9 +234,11 @@ void TableView::endUpdates() {
 void TableView::performBatchUpdates(const std::function<void()>& updates,
                                     std::function<void(bool finished)> completion) {
     beginUpdates();
-    if (updates) updates();
+    if (updates)
+        updates();
     endUpdates();
-    if (completion) RunLoop::main().async([completion] { completion(true); });
+    if (completion)
+        RunLoop::main().async([completion] { completion(true); });
 }
 
 namespace {
@@ -223,10 +252,13 @@ std::vector<int> sortedUnique(std::vector<int> v) {
 // Where an old row lands after deleting rows (old numbering) and inserting
 // rows (new numbering); -1 when it was deleted.
 int movedRow(int row, const std::vector<int>& deleted, const std::vector<int>& inserted) {
-    if (std::binary_search(deleted.begin(), deleted.end(), row)) return -1;
-    int r = row - static_cast<int>(std::lower_bound(deleted.begin(), deleted.end(), row) - deleted.begin());
+    if (std::binary_search(deleted.begin(), deleted.end(), row))
+        return -1;
+    int r = row - static_cast<int>(std::lower_bound(deleted.begin(), deleted.end(), row) -
+                                   deleted.begin());
     for (int i : inserted) {
-        if (i <= r) ++r;
+        if (i <= r)
+            ++r;
     }
     return r;
 }
@@ -234,7 +266,8 @@ int movedRow(int row, const std::vector<int>& deleted, const std::vector<int>& i
 }  // namespace
 
 void TableView::commit(Update u) {
-    if (u.empty()) return;
+    if (u.empty())
+        return;
     auto ds = dataSource();
     const int oldCount = static_cast<int>(sections_.size());
     const int newCount = ds ? std::max(0, ds->numberOfSections(*this)) : 0;
@@ -242,23 +275,27 @@ void TableView::commit(Update u) {
     std::vector<int> delSections = sortedUnique(u.deletedSections);
     for (int s : delSections) {
         if (s < 0 || s >= oldCount) {
-            uiFatal(format("Invalid table update: section %d is deleted but the table had %d sections",
-                           s, oldCount));
+            uiFatal(
+                format("Invalid table update: section %d is deleted but the table had %d sections",
+                       s, oldCount));
         }
     }
     for (int s : insSections) {
         if (s < 0 || s >= newCount) {
-            uiFatal(format("Invalid table update: section %d is inserted but the table has %d sections "
-                           "after the update", s, newCount));
+            uiFatal(
+                format("Invalid table update: section %d is inserted but the table has %d sections "
+                       "after the update",
+                       s, newCount));
         }
     }
     const int expectedSections =
         oldCount - static_cast<int>(delSections.size()) + static_cast<int>(insSections.size());
     if (newCount != expectedSections) {
-        uiFatal(format("Invalid table update: the table has %d sections after the update but had %d "
-                       "before, with %d inserted and %d deleted",
-                       newCount, oldCount, static_cast<int>(insSections.size()),
-                       static_cast<int>(delSections.size())));
+        uiFatal(
+            format("Invalid table update: the table has %d sections after the update but had %d "
+                   "before, with %d inserted and %d deleted",
+                   newCount, oldCount, static_cast<int>(insSections.size()),
+                   static_cast<int>(delSections.size())));
     }
 
     // Old section → new section (-1: deleted).
@@ -266,52 +303,68 @@ void TableView::commit(Update u) {
     {
         std::vector<int> kept;
         for (int s = 0; s < oldCount; ++s) {
-            if (!std::binary_search(delSections.begin(), delSections.end(), s)) kept.push_back(s);
+            if (!std::binary_search(delSections.begin(), delSections.end(), s))
+                kept.push_back(s);
         }
         size_t next = 0;
         for (int n = 0; n < newCount && next < kept.size(); ++n) {
-            if (std::binary_search(insSections.begin(), insSections.end(), n)) continue;
+            if (std::binary_search(insSections.begin(), insSections.end(), n))
+                continue;
             oldToNew[static_cast<size_t>(kept[next++])] = n;
         }
     }
 
     // Rows per section, checked by the platform's rule.
     std::map<int, std::vector<int>> insRows, delRows, reloadRows;  // new / old / old numbering
-    for (const auto& ip : u.insertedRows) insRows[ip.section].push_back(ip.row);
-    for (const auto& ip : u.deletedRows) delRows[ip.section].push_back(ip.row);
-    for (const auto& ip : u.reloadedRows) reloadRows[ip.section].push_back(ip.row);
-    for (auto& [s, v] : insRows) v = sortedUnique(v);
-    for (auto& [s, v] : delRows) v = sortedUnique(v);
-    for (auto& [s, v] : reloadRows) v = sortedUnique(v);
+    for (const auto& ip : u.insertedRows)
+        insRows[ip.section].push_back(ip.row);
+    for (const auto& ip : u.deletedRows)
+        delRows[ip.section].push_back(ip.row);
+    for (const auto& ip : u.reloadedRows)
+        reloadRows[ip.section].push_back(ip.row);
+    for (auto& [s, v] : insRows)
+        v = sortedUnique(v);
+    for (auto& [s, v] : delRows)
+        v = sortedUnique(v);
+    for (auto& [s, v] : reloadRows)
+        v = sortedUnique(v);
     for (int o = 0; o < oldCount; ++o) {
         int n = oldToNew[static_cast<size_t>(o)];
         int before = sections_[static_cast<size_t>(o)].rows;
         for (int r : delRows[o]) {
             if (r < 0 || r >= before) {
-                uiFatal(format("Invalid table update: row %d of section %d is deleted but the section had "
-                               "%d rows", r, o, before));
+                uiFatal(format(
+                    "Invalid table update: row %d of section %d is deleted but the section had "
+                    "%d rows",
+                    r, o, before));
             }
         }
         for (int r : reloadRows[o]) {
             if (r < 0 || r >= before) {
-                uiFatal(format("Invalid table update: row %d of section %d is reloaded but the section had "
-                               "%d rows", r, o, before));
+                uiFatal(format(
+                    "Invalid table update: row %d of section %d is reloaded but the section had "
+                    "%d rows",
+                    r, o, before));
             }
         }
-        if (n < 0) continue;
+        if (n < 0)
+            continue;
         int after = std::max(0, ds->numberOfRows(*this, n));
         for (int r : insRows[n]) {
             if (r < 0 || r >= after) {
-                uiFatal(format("Invalid table update: row %d of section %d is inserted but the section has "
-                               "%d rows after the update", r, n, after));
+                uiFatal(format(
+                    "Invalid table update: row %d of section %d is inserted but the section has "
+                    "%d rows after the update",
+                    r, n, after));
             }
         }
         int inserted = static_cast<int>(insRows[n].size());
         int deleted = static_cast<int>(delRows[o].size());
         if (after != before + inserted - deleted) {
-            uiFatal(format("Invalid table update: section %d has %d rows after the update, but it had %d "
-                           "before and %d were inserted and %d deleted",
-                           n, after, before, inserted, deleted));
+            uiFatal(format(
+                "Invalid table update: section %d has %d rows after the update, but it had %d "
+                "before and %d were inserted and %d deleted",
+                n, after, before, inserted, deleted));
         }
     }
 
@@ -331,12 +384,15 @@ void TableView::commit(Update u) {
     }
     visible_ = std::move(moved);
     if (selected_) {
-        int n = selected_->section < oldCount ? oldToNew[static_cast<size_t>(selected_->section)] : -1;
+        int n =
+            selected_->section < oldCount ? oldToNew[static_cast<size_t>(selected_->section)] : -1;
         int row = n < 0 ? -1 : movedRow(selected_->row, delRows[selected_->section], insRows[n]);
         selected_ = row < 0 ? std::nullopt : std::optional<IndexPath>(IndexPath{n, row});
     }
-    for (auto& [s, v] : headers_) v->removeFromSuperview();
-    for (auto& [s, v] : footers_) v->removeFromSuperview();
+    for (auto& [s, v] : headers_)
+        v->removeFromSuperview();
+    for (auto& [s, v] : footers_)
+        v->removeFromSuperview();
     headers_.clear();
     footers_.clear();
     rebuild();
@@ -348,27 +404,33 @@ void TableView::commit(Update u) {
 
 Rect TableView::rectForRow(const IndexPath& ip) {
     ensureLoaded();
-    if (ip.section < 0 || ip.section >= static_cast<int>(sections_.size())) return Rect();
+    if (ip.section < 0 || ip.section >= static_cast<int>(sections_.size()))
+        return Rect();
     const Section& s = sections_[static_cast<size_t>(ip.section)];
-    if (ip.row < 0 || ip.row >= s.rows) return Rect();
+    if (ip.row < 0 || ip.row >= s.rows)
+        return Rect();
     double y = s.top + headerPadding(s) + s.header;
-    for (int r = 0; r < ip.row; ++r) y += s.heights[static_cast<size_t>(r)];
+    for (int r = 0; r < ip.row; ++r)
+        y += s.heights[static_cast<size_t>(r)];
     return Rect(0, y, bounds().width(), s.heights[static_cast<size_t>(ip.row)]);
 }
 
 Rect TableView::rectForHeader(int section) {
     ensureLoaded();
-    if (section < 0 || section >= static_cast<int>(sections_.size())) return Rect();
+    if (section < 0 || section >= static_cast<int>(sections_.size()))
+        return Rect();
     const Section& s = sections_[static_cast<size_t>(section)];
     return Rect(0, s.top + headerPadding(s), bounds().width(), s.header);
 }
 
 Rect TableView::rectForFooter(int section) {
     ensureLoaded();
-    if (section < 0 || section >= static_cast<int>(sections_.size())) return Rect();
+    if (section < 0 || section >= static_cast<int>(sections_.size()))
+        return Rect();
     const Section& s = sections_[static_cast<size_t>(section)];
     double y = s.top + headerPadding(s) + s.header;
-    for (double h : s.heights) y += h;
+    for (double h : s.heights)
+        y += h;
     return Rect(0, y, bounds().width(), s.footer);
 }
 
@@ -376,7 +438,8 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) {
     ensureLoaded();
     for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
         for (int r = 0; r < sections_[static_cast<size_t>(s)].rows; ++r) {
-            if (rectForRow({s, r}).contains(p)) return IndexPath{s, r};
+            if (rectForRow({s, r}).contains(p))
+                return IndexPath{s, r};
         }
     }
     return std::nullopt;
@@ -385,14 +448,16 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) {
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
     layoutIfNeeded();
     std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (auto& [ip, cell] : visible_) cells.push_back(cell);
+    for (auto& [ip, cell] : visible_)
+        cells.push_back(cell);
     return cells;
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
     layoutIfNeeded();
     std::vector<IndexPath> rows;
-    for (auto& [ip, cell] : visible_) rows.push_back(ip);
+    for (auto& [ip, cell] : visible_)
+        rows.push_back(ip);
     return rows;
 }
 
@@ -403,7 +468,8 @@ std::shared_ptr<TableViewCell> TableView::cellForRow(const IndexPath& ip) {
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
     for (auto& [ip, c] : visible_) {
-        if (c.get() == &cell) return ip;
+        if (c.get() == &cell)
+            return ip;
     }
     return std::nullopt;
 }
@@ -428,7 +494,8 @@ void TableView::layoutSubviews() {
 void TableView::placeContent() {
     ensureLoaded();
     double width = bounds().width();
-    if (contentSize().width != width) setContentSize(Size{width, contentSize().height});
+    if (contentSize().width != width)
+        setContentSize(Size{width, contentSize().height});
     if (tableHeader_) {
         tableHeader_->setFrame(Rect(0, 0, width, tableHeader_->frame().height()));
     }
@@ -450,7 +517,8 @@ void TableView::placeContent() {
         for (int r = 0; r < sec.rows; ++r) {
             double h = sec.heights[static_cast<size_t>(r)];
             Rect rect(0, y, width, h);
-            if (onScreen(rect)) wanted[{s, r}] = rect;
+            if (onScreen(rect))
+                wanted[{s, r}] = rect;
             y += h;
         }
     }
@@ -467,18 +535,23 @@ void TableView::placeContent() {
         auto found = visible_.find(ip);
         if (found != visible_.end()) {
             found->second->setFrame(rect);
+            found->second->separator_ = lines;
             continue;
         }
-        if (!ds) break;
+        if (!ds)
+            break;
         std::shared_ptr<TableViewCell> cell = ds->cellForRow(*this, ip);
-        if (!cell) uiFatal(format("The table's data source gave no cell for row %d of section %d", ip.row, ip.section));
+        if (!cell)
+            uiFatal(format("The table's data source gave no cell for row %d of section %d", ip.row,
+                           ip.section));
         cell->setFrame(rect);
         cell->separator_ = lines;
         cell->separatorColor_ = separatorColor_;
         cell->setSelected(selected_ && *selected_ == ip, false);
         insertSubview(cell, 0);
         visible_[ip] = cell;
-        if (dg) dg->willDisplayCell(*this, *cell, ip);
+        if (dg)
+            dg->willDisplayCell(*this, *cell, ip);
     }
 
     auto placeSupplementary = [&](std::map<int, std::shared_ptr<View>>& shownViews, bool header) {
@@ -493,9 +566,11 @@ void TableView::placeContent() {
                 continue;
             }
             if (it == shownViews.end()) {
-                std::shared_ptr<View> v = dg ? (header ? dg->viewForHeader(*this, s) : dg->viewForFooter(*this, s))
-                                             : nullptr;
-                if (!v) continue;
+                std::shared_ptr<View> v =
+                    dg ? (header ? dg->viewForHeader(*this, s) : dg->viewForFooter(*this, s))
+                       : nullptr;
+                if (!v)
+                    continue;
                 addSubview(v);
                 it = shownViews.emplace(s, v).first;
             }
@@ -511,22 +586,29 @@ void TableView::placeContent() {
 void TableView::selectRow(const std::optional<IndexPath>& ip, bool animated,
                           TableViewScrollPosition position) {
     if (selected_) {
-        if (auto old = cellForRow(*selected_)) old->setSelected(false, animated);
+        if (auto old = cellForRow(*selected_))
+            old->setSelected(false, animated);
     }
     selected_ = ip;
-    if (!ip) return;
-    if (auto cell = cellForRow(*ip)) cell->setSelected(true, animated);
-    if (position != TableViewScrollPosition::None) scrollToRow(*ip, position, animated);
+    if (!ip)
+        return;
+    if (auto cell = cellForRow(*ip))
+        cell->setSelected(true, animated);
+    if (position != TableViewScrollPosition::None)
+        scrollToRow(*ip, position, animated);
 }
 
 void TableView::deselectRow(const IndexPath& ip, bool animated) {
-    if (auto cell = cellForRow(ip)) cell->setSelected(false, animated);
-    if (selected_ && *selected_ == ip) selected_.reset();
+    if (auto cell = cellForRow(ip))
+        cell->setSelected(false, animated);
+    if (selected_ && *selected_ == ip)
+        selected_.reset();
 }
 
 void TableView::scrollToRow(const IndexPath& ip, TableViewScrollPosition position, bool animated) {
     Rect r = rectForRow(ip);
-    if (r.size.width == 0 && r.size.height == 0 && r.origin == Point{}) return;
+    if (r.size.width == 0 && r.size.height == 0 && r.origin == Point{})
+        return;
     Rect b = bounds();
     Point o = b.origin;
     switch (position) {
@@ -554,42 +636,55 @@ void TableView::scrollToRow(const IndexPath& ip, TableViewScrollPosition positio
 }
 
 void TableView::cellTapped(TableViewCell& cell) {
-    if (!allowsSelection_) return;
+    if (!allowsSelection_)
+        return;
     std::optional<IndexPath> ip = indexPathForCell(cell);
-    if (!ip) return;
+    if (!ip)
+        return;
     auto keep = shared_from_this();
     auto dg = tableDelegate();
     if (selected_ && *selected_ != *ip) {
         IndexPath old = *selected_;
         deselectRow(old, false);
-        if (dg) dg->didDeselectRow(*this, old);
+        if (dg)
+            dg->didDeselectRow(*this, old);
     }
     selected_ = ip;
     cell.setSelected(true, false);
-    if (dg) dg->didSelectRow(*this, *ip);
+    if (dg)
+        dg->didSelectRow(*this, *ip);
 }
 
 bool TableView::setLayoutProperty(const std::string& name, const LayoutValue& value) {
     if (name == "style") {
         if (auto t = value.text()) {
-            if (*t == "plain") return setStyle(TableViewStyle::Plain), true;
-            if (*t == "grouped") return setStyle(TableViewStyle::Grouped), true;
+            if (*t == "plain")
+                return setStyle(TableViewStyle::Plain), true;
+            if (*t == "grouped")
+                return setStyle(TableViewStyle::Grouped), true;
         }
     } else if (name == "rowHeight") {
-        if (auto n = value.number()) return setRowHeight(*n), true;
+        if (auto n = value.number())
+            return setRowHeight(*n), true;
     } else if (name == "sectionHeaderHeight") {
-        if (auto n = value.number()) return setSectionHeaderHeight(*n), true;
+        if (auto n = value.number())
+            return setSectionHeaderHeight(*n), true;
     } else if (name == "sectionFooterHeight") {
-        if (auto n = value.number()) return setSectionFooterHeight(*n), true;
+        if (auto n = value.number())
+            return setSectionFooterHeight(*n), true;
     } else if (name == "separatorStyle") {
         if (auto t = value.text()) {
-            if (*t == "none") return setSeparatorStyle(TableViewSeparatorStyle::None), true;
-            if (*t == "singleLine") return setSeparatorStyle(TableViewSeparatorStyle::SingleLine), true;
+            if (*t == "none")
+                return setSeparatorStyle(TableViewSeparatorStyle::None), true;
+            if (*t == "singleLine")
+                return setSeparatorStyle(TableViewSeparatorStyle::SingleLine), true;
         }
     } else if (name == "separatorColor") {
-        if (auto c = value.color()) return setSeparatorColor(*c), true;
+        if (auto c = value.color())
+            return setSeparatorColor(*c), true;
     } else if (name == "allowsSelection") {
-        if (auto b = value.boolean()) return setAllowsSelection(*b), true;
+        if (auto b = value.boolean())
+            return setAllowsSelection(*b), true;
     }
     return ScrollView::setLayoutProperty(name, value);
 }

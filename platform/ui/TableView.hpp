@@ -26,7 +26,7 @@ namespace platform {
 class TableView;
 
 class TableViewDataSource {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSections(TableView& tableView) { return 1; }
     virtual int numberOfRows(TableView& tableView, int section) = 0;
@@ -36,7 +36,7 @@ public:
 
 // Optional answers return nothing to use the table's own setting.
 class TableViewDelegate : public ScrollViewDelegate {
-public:
+  public:
     virtual std::optional<double> heightForRow(TableView& tableView, const IndexPath& indexPath) {
         return std::nullopt;
     }
@@ -46,9 +46,14 @@ public:
     virtual std::optional<double> heightForFooter(TableView& tableView, int section) {
         return std::nullopt;
     }
-    virtual std::shared_ptr<View> viewForHeader(TableView& tableView, int section) { return nullptr; }
-    virtual std::shared_ptr<View> viewForFooter(TableView& tableView, int section) { return nullptr; }
-    virtual void willDisplayCell(TableView& tableView, TableViewCell& cell, const IndexPath& indexPath) {}
+    virtual std::shared_ptr<View> viewForHeader(TableView& tableView, int section) {
+        return nullptr;
+    }
+    virtual std::shared_ptr<View> viewForFooter(TableView& tableView, int section) {
+        return nullptr;
+    }
+    virtual void willDisplayCell(TableView& tableView, TableViewCell& cell,
+                                 const IndexPath& indexPath) {}
     virtual void didSelectRow(TableView& tableView, const IndexPath& indexPath) {}
     virtual void didDeselectRow(TableView& tableView, const IndexPath& indexPath) {}
 };
@@ -60,7 +65,7 @@ enum class TableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle,
 enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 
 class TableView : public ScrollView {
-public:
+  public:
     explicit TableView(const Rect& frame = Rect(), TableViewStyle style = TableViewStyle::Plain);
 
     TableViewStyle style() const { return style_; }
@@ -96,7 +101,8 @@ public:
     void setTableFooterView(const std::shared_ptr<View>& view);
 
     // ---- Cells ----
-    void registerCell(const std::string& identifier, std::function<std::shared_ptr<TableViewCell>()> factory);
+    void registerCell(const std::string& identifier,
+                      std::function<std::shared_ptr<TableViewCell>()> factory);
     // A queued cell of the identifier, or none.
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier);
     // A queued cell, else a new one from the registered factory.
@@ -148,7 +154,7 @@ public:
     // The height a table draws for an answered height.
     static double drawnHeight(double height);
 
-private:
+  private:
     friend class TableViewCell;
     struct Section {
         int rows = 0;

@@ -14,13 +14,18 @@ TableViewCell::TableViewCell(std::string reuseIdentifier)
     addSubview(contentView_);
 }
 
-void TableViewCell::setSelected(bool selected, bool animated) { selected_ = selected; }
+void TableViewCell::setSelected(bool selected, bool animated) {
+    selected_ = selected;
+}
 
-void TableViewCell::setHighlighted(bool highlighted, bool animated) { highlighted_ = highlighted; }
+void TableViewCell::setHighlighted(bool highlighted, bool animated) {
+    highlighted_ = highlighted;
+}
 
 std::shared_ptr<TableView> TableViewCell::tableView() const {
     for (auto v = superview(); v; v = v->superview()) {
-        if (auto t = std::dynamic_pointer_cast<TableView>(v)) return t;
+        if (auto t = std::dynamic_pointer_cast<TableView>(v))
+            return t;
     }
     return nullptr;
 }
@@ -28,7 +33,8 @@ std::shared_ptr<TableView> TableViewCell::tableView() const {
 void TableViewCell::layoutSubviews() {
     View::layoutSubviews();
     Rect b = bounds();
-    if (contentView_->frame() != b) contentView_->setFrame(b);
+    if (contentView_->frame() != b)
+        contentView_->setFrame(b);
 }
 
 void TableViewCell::draw(Canvas& canvas, const Rect& rect) {
@@ -41,24 +47,34 @@ void TableViewCell::draw(Canvas& canvas, const Rect& rect) {
     }
 }
 
-void TableViewCell::touchesBegan(const Touches& touches) { setHighlighted(true, false); }
+void TableViewCell::touchesBegan(const Touches& touches) {
+    setHighlighted(true, false);
+}
 
 void TableViewCell::touchesEnded(const Touches& touches) {
     setHighlighted(false, false);
-    if (auto table = tableView()) table->cellTapped(*this);
+    if (auto table = tableView())
+        table->cellTapped(*this);
 }
 
-void TableViewCell::touchesCancelled(const Touches& touches) { setHighlighted(false, false); }
+void TableViewCell::touchesCancelled(const Touches& touches) {
+    setHighlighted(false, false);
+}
 
 bool TableViewCell::setLayoutProperty(const std::string& name, const LayoutValue& value) {
     if (name == "reuseIdentifier") {
-        if (auto t = value.text()) return setReuseIdentifier(*t), true;
+        if (auto t = value.text())
+            return setReuseIdentifier(*t), true;
     } else if (name == "selectionStyle") {
         if (auto t = value.text()) {
-            if (*t == "none") return setSelectionStyle(TableViewCellSelectionStyle::None), true;
-            if (*t == "default") return setSelectionStyle(TableViewCellSelectionStyle::Default), true;
-            if (*t == "gray") return setSelectionStyle(TableViewCellSelectionStyle::Gray), true;
-            if (*t == "blue") return setSelectionStyle(TableViewCellSelectionStyle::Blue), true;
+            if (*t == "none")
+                return setSelectionStyle(TableViewCellSelectionStyle::None), true;
+            if (*t == "default")
+                return setSelectionStyle(TableViewCellSelectionStyle::Default), true;
+            if (*t == "gray")
+                return setSelectionStyle(TableViewCellSelectionStyle::Gray), true;
+            if (*t == "blue")
+                return setSelectionStyle(TableViewCellSelectionStyle::Blue), true;
         }
     }
     return View::setLayoutProperty(name, value);

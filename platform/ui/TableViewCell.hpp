@@ -17,7 +17,7 @@ enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };
 enum class TableViewCellAccessoryType { None, DisclosureIndicator, Checkmark };
 
 class TableViewCell : public View {
-public:
+  public:
     explicit TableViewCell(std::string reuseIdentifier = "");
 
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
@@ -49,7 +49,7 @@ public:
     void touchesEnded(const Touches& touches) override;
     void touchesCancelled(const Touches& touches) override;
 
-private:
+  private:
     friend class TableView;
     std::string reuseIdentifier_;
     std::shared_ptr<View> contentView_;

@@ -11,57 +11,73 @@ namespace platform {
 TextField::TextField(const Rect& frame) : Control(frame) {}
 
 bool TextField::becomeFirstResponder() {
-    if (isFirstResponder()) return true;
-    if (!canBecomeFirstResponder()) return false;
+    if (isFirstResponder())
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
     auto keep = shared_from_this();
     if (auto d = delegate()) {
-        if (!d->textFieldShouldBeginEditing(*this)) return false;
+        if (!d->textFieldShouldBeginEditing(*this))
+            return false;
     }
-    if (!Control::becomeFirstResponder()) return false;
+    if (!Control::becomeFirstResponder())
+        return false;
     editing_ = true;
-    if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
+    if (auto d = delegate())
+        d->textFieldDidBeginEditing(*this);
     sendActions(ControlEvent::EditingDidBegin);
     return true;
 }
 
 bool TextField::resignFirstResponder() {
-    if (!isFirstResponder()) return Control::resignFirstResponder();
+    if (!isFirstResponder())
+        return Control::resignFirstResponder();
     auto keep = shared_from_this();
     if (auto d = delegate()) {
-        if (!d->textFieldShouldEndEditing(*this)) return false;
+        if (!d->textFieldShouldEndEditing(*this))
+            return false;
     }
-    if (!Control::resignFirstResponder()) return false;
+    if (!Control::resignFirstResponder())
+        return false;
     editing_ = false;
-    if (auto d = delegate()) d->textFieldDidEndEditing(*this);
+    if (auto d = delegate())
+        d->textFieldDidEndEditing(*this);
     sendActions(ControlEvent::EditingDidEnd);
     return true;
 }
 
 void TextField::trackingEnded(bool inside) {
-    if (inside) becomeFirstResponder();
+    if (inside)
+        becomeFirstResponder();
 }
 
 bool TextField::replace(TextRange range, const std::string& replacement) {
-    if (range.location > text_.size()) return false;
+    if (range.location > text_.size())
+        return false;
     range.length = std::min(range.length, text_.size() - range.location);
     if (auto d = delegate()) {
-        if (!d->shouldChangeCharacters(*this, range, replacement)) return false;
+        if (!d->shouldChangeCharacters(*this, range, replacement))
+            return false;
     }
     text_.replace(range.location, range.length, replacement);
     sendActions(ControlEvent::EditingChanged);
     return true;
 }
 
-bool TextField::insertText(const std::string& text) { return replace({text_.size(), 0}, text); }
+bool TextField::insertText(const std::string& text) {
+    return replace({text_.size(), 0}, text);
+}
 
 bool TextField::deleteBackward() {
-    if (text_.empty()) return false;
+    if (text_.empty())
+        return false;
     return replace(lastCharacterRange(text_), "");
 }
 
 bool TextField::clear() {
     if (auto d = delegate()) {
-        if (!d->textFieldShouldClear(*this)) return false;
+        if (!d->textFieldShouldClear(*this))
+            return false;
     }
     text_.clear();
     sendActions(ControlEvent::EditingChanged);
@@ -71,8 +87,10 @@ bool TextField::clear() {
 bool TextField::pressReturn() {
     auto keep = shared_from_this();
     bool accepted = true;
-    if (auto d = delegate()) accepted = d->textFieldShouldReturn(*this);
-    if (accepted) sendActions(ControlEvent::EditingDidEndOnExit);
+    if (auto d = delegate())
+        accepted = d->textFieldShouldReturn(*this);
+    if (accepted)
+        sendActions(ControlEvent::EditingDidEndOnExit);
     return accepted;
 }
 
@@ -91,7 +109,8 @@ void TextField::draw(Canvas& canvas, const Rect& rect) {
     Rect area = b.insetBy(inset, 0);
     bool showPlaceholder = text_.empty();
     const std::string& shown = showPlaceholder ? placeholder_ : text_;
-    if (shown.empty()) return;
+    if (shown.empty())
+        return;
     ParagraphStyle style;
     style.alignment = alignment_;
     style.lineBreakMode = LineBreakMode::TruncateTail;
@@ -104,25 +123,36 @@ void TextField::draw(Canvas& canvas, const Rect& rect) {
 
 bool TextField::setLayoutProperty(const std::string& name, const LayoutValue& value) {
     if (name == "text") {
-        if (auto t = value.text()) return setText(*t), true;
+        if (auto t = value.text())
+            return setText(*t), true;
     } else if (name == "placeholder") {
-        if (auto t = value.text()) return setPlaceholder(*t), true;
+        if (auto t = value.text())
+            return setPlaceholder(*t), true;
     } else if (name == "localizedPlaceholder") {
-        if (auto t = value.text()) return setPlaceholder(localizedString(*t)), true;
+        if (auto t = value.text())
+            return setPlaceholder(localizedString(*t)), true;
     } else if (name == "font") {
-        if (auto t = value.text()) return setFont(Font::named(*t, font_.pointSize())), true;
+        if (auto t = value.text())
+            return setFont(Font::named(*t, font_.pointSize())), true;
     } else if (name == "fontSize") {
-        if (auto n = value.number()) return setFont(font_.withSize(*n)), true;
+        if (auto n = value.number())
+            return setFont(font_.withSize(*n)), true;
     } else if (name == "textColor") {
-        if (auto c = value.color()) return setTextColor(*c), true;
+        if (auto c = value.color())
+            return setTextColor(*c), true;
     } else if (name == "textAlignment") {
-        if (auto a = value.alignment()) return setTextAlignment(*a), true;
+        if (auto a = value.alignment())
+            return setTextAlignment(*a), true;
     } else if (name == "borderStyle") {
         if (auto t = value.text()) {
-            if (*t == "none") return setBorderStyle(TextBorderStyle::None), true;
-            if (*t == "line") return setBorderStyle(TextBorderStyle::Line), true;
-            if (*t == "bezel") return setBorderStyle(TextBorderStyle::Bezel), true;
-            if (*t == "roundedRect") return setBorderStyle(TextBorderStyle::RoundedRect), true;
+            if (*t == "none")
+                return setBorderStyle(TextBorderStyle::None), true;
+            if (*t == "line")
+                return setBorderStyle(TextBorderStyle::Line), true;
+            if (*t == "bezel")
+                return setBorderStyle(TextBorderStyle::Bezel), true;
+            if (*t == "roundedRect")
+                return setBorderStyle(TextBorderStyle::RoundedRect), true;
         }
     } else if (name == "keyboardType") {
         if (auto t = value.text()) {
@@ -137,15 +167,20 @@ bool TextField::setLayoutProperty(const std::string& name, const LayoutValue& va
                 {"emailAddress", KeyboardType::EmailAddress},
                 {"decimalPad", KeyboardType::DecimalPad}};
             for (const auto& [n, k] : kinds) {
-                if (*t == n) return setKeyboardType(k), true;
+                if (*t == n)
+                    return setKeyboardType(k), true;
             }
         }
     } else if (name == "clearButtonMode") {
         if (auto t = value.text()) {
-            if (*t == "never") return setClearButtonMode(TextFieldViewMode::Never), true;
-            if (*t == "whileEditing") return setClearButtonMode(TextFieldViewMode::WhileEditing), true;
-            if (*t == "unlessEditing") return setClearButtonMode(TextFieldViewMode::UnlessEditing), true;
-            if (*t == "always") return setClearButtonMode(TextFieldViewMode::Always), true;
+            if (*t == "never")
+                return setClearButtonMode(TextFieldViewMode::Never), true;
+            if (*t == "whileEditing")
+                return setClearButtonMode(TextFieldViewMode::WhileEditing), true;
+            if (*t == "unlessEditing")
+                return setClearButtonMode(TextFieldViewMode::UnlessEditing), true;
+            if (*t == "always")
+                return setClearButtonMode(TextFieldViewMode::Always), true;
         }
     }
     return Control::setLayoutProperty(name, value);

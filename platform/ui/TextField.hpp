@@ -16,7 +16,7 @@ namespace platform {
 class TextField;
 
 class TextFieldDelegate {
-public:
+  public:
     virtual ~TextFieldDelegate() = default;
     virtual bool textFieldShouldBeginEditing(TextField& field) { return true; }
     virtual void textFieldDidBeginEditing(TextField& field) {}
@@ -34,7 +34,7 @@ enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 
 class TextField : public Control {
-public:
+  public:
     explicit TextField(const Rect& frame = Rect());
 
     const std::string& text() const { return text_; }
@@ -77,10 +77,10 @@ public:
     void draw(Canvas& canvas, const Rect& rect) override;
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
-protected:
+  protected:
     void trackingEnded(bool inside) override;
 
-private:
+  private:
     std::string text_;
     std::string placeholder_;
     Font font_ = Font::system(17);

@@ -14,47 +14,64 @@ TextView::TextView(const Rect& frame) : View(frame) {
 }
 
 bool TextView::becomeFirstResponder() {
-    if (isFirstResponder()) return true;
-    if (!canBecomeFirstResponder()) return false;
+    if (isFirstResponder())
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
     auto keep = shared_from_this();
     if (auto d = delegate()) {
-        if (!d->textViewShouldBeginEditing(*this)) return false;
+        if (!d->textViewShouldBeginEditing(*this))
+            return false;
     }
-    if (!View::becomeFirstResponder()) return false;
+    if (!View::becomeFirstResponder())
+        return false;
     editing_ = true;
-    if (auto d = delegate()) d->textViewDidBeginEditing(*this);
+    if (auto d = delegate())
+        d->textViewDidBeginEditing(*this);
     return true;
 }
 
 bool TextView::resignFirstResponder() {
-    if (!isFirstResponder()) return View::resignFirstResponder();
+    if (!isFirstResponder())
+        return View::resignFirstResponder();
     auto keep = shared_from_this();
     if (auto d = delegate()) {
-        if (!d->textViewShouldEndEditing(*this)) return false;
+        if (!d->textViewShouldEndEditing(*this))
+            return false;
     }
-    if (!View::resignFirstResponder()) return false;
+    if (!View::resignFirstResponder())
+        return false;
     editing_ = false;
-    if (auto d = delegate()) d->textViewDidEndEditing(*this);
+    if (auto d = delegate())
+        d->textViewDidEndEditing(*this);
     return true;
 }
 
-void TextView::touchesEnded(const Touches& touches) { becomeFirstResponder(); }
+void TextView::touchesEnded(const Touches& touches) {
+    becomeFirstResponder();
+}
 
 bool TextView::replace(TextRange range, const std::string& replacement) {
-    if (!editable_ || range.location > text_.size()) return false;
+    if (!editable_ || range.location > text_.size())
+        return false;
     range.length = std::min(range.length, text_.size() - range.location);
     if (auto d = delegate()) {
-        if (!d->shouldChangeText(*this, range, replacement)) return false;
+        if (!d->shouldChangeText(*this, range, replacement))
+            return false;
     }
     text_.replace(range.location, range.length, replacement);
-    if (auto d = delegate()) d->textViewDidChange(*this);
+    if (auto d = delegate())
+        d->textViewDidChange(*this);
     return true;
 }
 
-bool TextView::insertText(const std::string& text) { return replace({text_.size(), 0}, text); }
+bool TextView::insertText(const std::string& text) {
+    return replace({text_.size(), 0}, text);
+}
 
 bool TextView::deleteBackward() {
-    if (text_.empty()) return false;
+    if (text_.empty())
+        return false;
     return replace(lastCharacterRange(text_), "");
 }
 
@@ -62,7 +79,8 @@ void TextView::draw(Canvas& canvas, const Rect& rect) {
     Rect area = bounds().inset(inset_);
     bool showPlaceholder = text_.empty();
     const std::string& shown = showPlaceholder ? placeholder_ : text_;
-    if (shown.empty() || area.isEmpty()) return;
+    if (shown.empty() || area.isEmpty())
+        return;
     ParagraphStyle style;
     style.alignment = alignment_;
     style.lineBreakMode = LineBreakMode::WordWrap;
@@ -73,23 +91,32 @@ void TextView::draw(Canvas& canvas, const Rect& rect) {
 
 bool TextView::setLayoutProperty(const std::string& name, const LayoutValue& value) {
     if (name == "text") {
-        if (auto t = value.text()) return setText(*t), true;
+        if (auto t = value.text())
+            return setText(*t), true;
     } else if (name == "placeholder") {
-        if (auto t = value.text()) return setPlaceholder(*t), true;
+        if (auto t = value.text())
+            return setPlaceholder(*t), true;
     } else if (name == "localizedPlaceholder") {
-        if (auto t = value.text()) return setPlaceholder(localizedString(*t)), true;
+        if (auto t = value.text())
+            return setPlaceholder(localizedString(*t)), true;
     } else if (name == "font") {
-        if (auto t = value.text()) return setFont(Font::named(*t, font_.pointSize())), true;
+        if (auto t = value.text())
+            return setFont(Font::named(*t, font_.pointSize())), true;
     } else if (name == "fontSize") {
-        if (auto n = value.number()) return setFont(font_.withSize(*n)), true;
+        if (auto n = value.number())
+            return setFont(font_.withSize(*n)), true;
     } else if (name == "textColor") {
-        if (auto c = value.color()) return setTextColor(*c), true;
+        if (auto c = value.color())
+            return setTextColor(*c), true;
     } else if (name == "textAlignment") {
-        if (auto a = value.alignment()) return setTextAlignment(*a), true;
+        if (auto a = value.alignment())
+            return setTextAlignment(*a), true;
     } else if (name == "editable") {
-        if (auto b = value.boolean()) return setEditable(*b), true;
+        if (auto b = value.boolean())
+            return setEditable(*b), true;
     } else if (name == "textContainerInset") {
-        if (auto e = value.insets()) return setTextContainerInset(*e), true;
+        if (auto e = value.insets())
+            return setTextContainerInset(*e), true;
     }
     return View::setLayoutProperty(name, value);
 }

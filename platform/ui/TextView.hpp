@@ -15,7 +15,7 @@ namespace platform {
 class TextView;
 
 class TextViewDelegate {
-public:
+  public:
     virtual ~TextViewDelegate() = default;
     virtual bool textViewShouldBeginEditing(TextView& view) { return true; }
     virtual void textViewDidBeginEditing(TextView& view) {}
@@ -28,7 +28,7 @@ public:
 };
 
 class TextView : public View {
-public:
+  public:
     explicit TextView(const Rect& frame = Rect());
 
     const std::string& text() const { return text_; }
@@ -68,7 +68,7 @@ public:
     void draw(Canvas& canvas, const Rect& rect) override;
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
-private:
+  private:
     std::string text_;
     std::string placeholder_;
     Font font_ = Font::system(12);

@@ -50,27 +50,32 @@ double TimingFunction::apply(double t) const {
         case Kind::Linear:
             return t;
         case Kind::Spring:
-            if (t >= 1) return 1;
+            if (t >= 1)
+                return 1;
             return springAt(t, damping_, velocity_);
         case Kind::Bezier:
             break;
     }
-    if (t <= 0 || t >= 1) return t;
+    if (t <= 0 || t >= 1)
+        return t;
     // Solve x(s) = t for s by Newton steps, falling back to bisection where
     // the slope is flat, then read y(s).
     double s = t;
     for (int i = 0; i < 8; ++i) {
         double x = bezier(s, c1x_, c2x_) - t;
         double d = bezierSlope(s, c1x_, c2x_);
-        if (std::fabs(x) < 1e-7) return bezier(s, c1y_, c2y_);
-        if (std::fabs(d) < 1e-6) break;
+        if (std::fabs(x) < 1e-7)
+            return bezier(s, c1y_, c2y_);
+        if (std::fabs(d) < 1e-6)
+            break;
         s -= x / d;
     }
     double lo = 0, hi = 1;
     s = t;
     for (int i = 0; i < 40; ++i) {
         double x = bezier(s, c1x_, c2x_);
-        if (std::fabs(x - t) < 1e-7) break;
+        if (std::fabs(x - t) < 1e-7)
+            break;
         if (x < t) {
             lo = s;
         } else {

@@ -5,7 +5,7 @@
 namespace platform {
 
 class TimingFunction {
-public:
+  public:
     // Linear pacing.
     TimingFunction() = default;
     TimingFunction(double c1x, double c1y, double c2x, double c2y);
@@ -24,7 +24,7 @@ public:
     // t is clamped.
     double apply(double t) const;
 
-private:
+  private:
     enum class Kind { Linear, Bezier, Spring };
     Kind kind_ = Kind::Linear;
     double c1x_ = 0, c1y_ = 0, c2x_ = 1, c2y_ = 1;

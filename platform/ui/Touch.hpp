@@ -15,7 +15,7 @@ class Window;
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class Touch {
-public:
+  public:
     TouchPhase phase() const { return phase_; }
     // The clock time of the latest change.
     double timestamp() const { return timestamp_; }
@@ -30,7 +30,7 @@ public:
     Point location(const View* in) const;
     Point previousLocation(const View* in) const;
 
-private:
+  private:
     friend class Window;
     TouchPhase phase_ = TouchPhase::Began;
     double timestamp_ = 0;

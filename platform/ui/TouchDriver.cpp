@@ -14,29 +14,34 @@ std::shared_ptr<Window> TouchDriver::target() const {
 
 void TouchDriver::wait(double seconds) {
     RunLoop::main().runUntilIdle();
-    if (seconds > 0) RunLoop::main().advance(seconds);
+    if (seconds > 0)
+        RunLoop::main().advance(seconds);
 }
 
 void TouchDriver::down(Point location, int finger) {
     last_ = location;
-    if (auto w = target()) w->sendTouch(finger, TouchPhase::Began, location);
+    if (auto w = target())
+        w->sendTouch(finger, TouchPhase::Began, location);
     RunLoop::main().runUntilIdle();
 }
 
 void TouchDriver::move(Point location, int finger) {
     last_ = location;
-    if (auto w = target()) w->sendTouch(finger, TouchPhase::Moved, location);
+    if (auto w = target())
+        w->sendTouch(finger, TouchPhase::Moved, location);
     RunLoop::main().runUntilIdle();
 }
 
 void TouchDriver::up(Point location, int finger) {
     last_ = location;
-    if (auto w = target()) w->sendTouch(finger, TouchPhase::Ended, location);
+    if (auto w = target())
+        w->sendTouch(finger, TouchPhase::Ended, location);
     RunLoop::main().runUntilIdle();
 }
 
 void TouchDriver::cancel(int finger) {
-    if (auto w = target()) w->sendTouch(finger, TouchPhase::Cancelled, last_);
+    if (auto w = target())
+        w->sendTouch(finger, TouchPhase::Cancelled, last_);
     RunLoop::main().runUntilIdle();
 }
 
@@ -53,7 +58,8 @@ void TouchDriver::doubleTap(Point location) {
 }
 
 void TouchDriver::drag(const std::vector<Point>& path, double stepSeconds) {
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     down(path.front());
     for (size_t i = 1; i < path.size(); ++i) {
         wait(stepSeconds);
@@ -69,6 +75,8 @@ void TouchDriver::longPress(Point location, double seconds) {
     up(location);
 }
 
-void TouchDriver::settle() { wait(kSettleSeconds); }
+void TouchDriver::settle() {
+    wait(kSettleSeconds);
+}
 
 }  // namespace platform

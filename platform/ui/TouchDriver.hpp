@@ -13,7 +13,7 @@ namespace platform {
 class Window;
 
 class TouchDriver {
-public:
+  public:
     // Drives the given window (none: the application's key window, looked up
     // at each touch).
     explicit TouchDriver(std::shared_ptr<Window> window = nullptr);
@@ -40,7 +40,7 @@ public:
     void cancel(int finger = 0);
     void wait(double seconds);
 
-private:
+  private:
     std::shared_ptr<Window> target() const;
     std::shared_ptr<Window> window_;
     Point last_;

@@ -22,7 +22,8 @@ Transform3D Transform3D::scale(double sx, double sy, double sz) {
 
 Transform3D Transform3D::rotation(double radians, double x, double y, double z) {
     double len = std::sqrt(x * x + y * y + z * z);
-    if (len == 0) return {};
+    if (len == 0)
+        return {};
     x /= len;
     y /= len;
     z /= len;
@@ -54,8 +55,8 @@ Transform3D Transform3D::fromAffine(const AffineTransform& a) {
 }
 
 Transform3D Transform3D::concat(const Transform3D& t) const {
-    const double a[4][4] = {{m11, m12, m13, m14}, {m21, m22, m23, m24}, {m31, m32, m33, m34},
-                            {m41, m42, m43, m44}};
+    const double a[4][4] = {
+        {m11, m12, m13, m14}, {m21, m22, m23, m24}, {m31, m32, m33, m34}, {m41, m42, m43, m44}};
     const double b[4][4] = {{t.m11, t.m12, t.m13, t.m14},
                             {t.m21, t.m22, t.m23, t.m24},
                             {t.m31, t.m32, t.m33, t.m34},

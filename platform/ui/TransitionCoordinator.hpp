@@ -10,7 +10,7 @@
 namespace platform {
 
 class TransitionCoordinator {
-public:
+  public:
     struct Context {
         double durationSeconds = 0;
         Size targetSize;
@@ -29,7 +29,7 @@ public:
     void runAlongside();
     void runCompletions();
 
-private:
+  private:
     Context context_;
     std::vector<Block> alongside_;
     std::vector<Block> completions_;

@@ -13,7 +13,8 @@
 namespace platform {
 
 Rect rectForContentMode(ContentMode mode, const Rect& b, Size c) {
-    if (c.width <= 0 || c.height <= 0) return b;
+    if (c.width <= 0 || c.height <= 0)
+        return b;
     switch (mode) {
         case ContentMode::ScaleToFill:
         case ContentMode::Redraw:
@@ -68,9 +69,12 @@ View::View(const Rect& frame) : layer_(std::make_shared<Layer>()) {
 
 View::~View() {
     layer_->view_ = nullptr;
-    for (auto& sub : subviews_) sub->superview_ = nullptr;
-    for (auto& pin : pins_) pin->view_ = nullptr;
-    for (auto& r : recognizers_) r->view_ = nullptr;
+    for (auto& sub : subviews_)
+        sub->superview_ = nullptr;
+    for (auto& pin : pins_)
+        pin->view_ = nullptr;
+    for (auto& r : recognizers_)
+        r->view_ = nullptr;
 }
 
 // ---- Geometry -----------------------------------------------------------------
@@ -78,18 +82,21 @@ View::~View() {
 void View::setFrame(const Rect& frame) {
     Size old = bounds().size;
     layer_->setFrame(frame);
-    if (bounds().size != old) boundsSizeChanged();
+    if (bounds().size != old)
+        boundsSizeChanged();
 }
 
 void View::setBounds(const Rect& b) {
     Size old = bounds().size;
     layer_->setBounds(b);
-    if (bounds().size != old) boundsSizeChanged();
+    if (bounds().size != old)
+        boundsSizeChanged();
 }
 
 Color View::tintColor() const {
     for (const View* v = this; v; v = v->superview_) {
-        if (v->tintColor_) return *v->tintColor_;
+        if (v->tintColor_)
+            return *v->tintColor_;
     }
     return Color::rgba8(0, 122, 255);
 }
@@ -97,38 +104,49 @@ Color View::tintColor() const {
 // ---- Tree -------------------------------------------------------------------
 
 std::shared_ptr<View> View::superview() const {
-    if (!superview_) return nullptr;
+    if (!superview_)
+        return nullptr;
     return std::static_pointer_cast<View>(superview_->shared_from_this());
 }
 
 void View::attach(const std::shared_ptr<View>& view, size_t index) {
-    if (!view || view.get() == this) return;
+    if (!view || view.get() == this)
+        return;
     std::shared_ptr<Window> oldWindow = view->window();
     if (view->superview_ == this) {
         auto it = std::find(subviews_.begin(), subviews_.end(), view);
         size_t from = static_cast<size_t>(it - subviews_.begin());
         subviews_.erase(it);
-        if (index > from) --index;
+        if (index > from)
+            --index;
         subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())),
                          view);
         return;
     }
     std::shared_ptr<View> keep = view;
     view->willMoveToSuperview(this);
-    if (view->superview_) view->detachFromSuperview();
+    if (view->superview_)
+        view->detachFromSuperview();
     view->superview_ = this;
-    subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), view);
+    subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())),
+                     view);
     view->didMoveToSuperview();
     didAddSubview(view.get());
     setNeedsLayout();
-    if (view->window() != oldWindow) view->notifyWindowChange();
+    if (view->window() != oldWindow)
+        view->notifyWindowChange();
 }
 
-void View::addSubview(const std::shared_ptr<View>& view) { attach(view, subviews_.size()); }
+void View::addSubview(const std::shared_ptr<View>& view) {
+    attach(view, subviews_.size());
+}
 
-void View::insertSubview(const std::shared_ptr<View>& view, size_t index) { attach(view, index); }
+void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
+    attach(view, index);
+}
 
-void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
+void View::insertSubviewAbove(const std::shared_ptr<View>& view,
+                              const std::shared_ptr<View>& sibling) {
     auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
     if (it == subviews_.end()) {
         addSubview(view);
@@ -137,7 +155,8 @@ void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shar
     attach(view, static_cast<size_t>(it - subviews_.begin()) + 1);
 }
 
-void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
+void View::insertSubviewBelow(const std::shared_ptr<View>& view,
+                              const std::shared_ptr<View>& sibling) {
     auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
     if (it == subviews_.end()) {
         insertSubview(view, 0);
@@ -148,51 +167,63 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shar
 
 void View::detachFromSuperview() {
     View* super = superview_;
-    if (!super) return;
+    if (!super)
+        return;
     super->willRemoveSubview(this);
     auto& list = super->subviews_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& v) { return v.get() == this; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& v) { return v.get() == this; });
     superview_ = nullptr;
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
 }
 
 void View::removeFromSuperview() {
-    if (!superview_) return;
+    if (!superview_)
+        return;
     auto keep = std::static_pointer_cast<View>(shared_from_this());
     bool hadWindow = window() != nullptr;
-    if (hadWindow) endEditing(true);
+    if (hadWindow)
+        endEditing(true);
     willMoveToSuperview(nullptr);
     detachFromSuperview();
     didMoveToSuperview();
-    if (hadWindow) notifyWindowChange();
+    if (hadWindow)
+        notifyWindowChange();
 }
 
 void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
-    if (view && view->superview_ == this) attach(view, subviews_.size());
+    if (view && view->superview_ == this)
+        attach(view, subviews_.size());
 }
 
 void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
-    if (view && view->superview_ == this) attach(view, 0);
+    if (view && view->superview_ == this)
+        attach(view, 0);
 }
 
 std::shared_ptr<View> View::viewWithTag(int64_t tag) {
-    if (tag_ == tag) return std::static_pointer_cast<View>(shared_from_this());
+    if (tag_ == tag)
+        return std::static_pointer_cast<View>(shared_from_this());
     for (const auto& sub : subviews_) {
-        if (auto found = sub->viewWithTag(tag)) return found;
+        if (auto found = sub->viewWithTag(tag))
+            return found;
     }
     return nullptr;
 }
 
 bool View::isDescendantOf(const View* ancestor) const {
     for (const View* v = this; v; v = v->superview_) {
-        if (v == ancestor) return true;
+        if (v == ancestor)
+            return true;
     }
     return false;
 }
 
 std::shared_ptr<Window> View::window() const {
     const View* v = this;
-    while (v->superview_) v = v->superview_;
+    while (v->superview_)
+        v = v->superview_;
     if (auto* w = dynamic_cast<const Window*>(v)) {
         return std::static_pointer_cast<Window>(const_cast<Window*>(w)->shared_from_this());
     }
@@ -201,7 +232,8 @@ std::shared_ptr<Window> View::window() const {
 
 void View::notifyWindowChange() {
     didMoveToWindow();
-    for (const auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->notifyWindowChange();
+    for (const auto& sub : std::vector<std::shared_ptr<View>>(subviews_))
+        sub->notifyWindowChange();
 }
 
 // ---- Coordinates ------------------------------------------------------------------
@@ -224,16 +256,21 @@ Point View::pointFromSuperview(Point p) const {
 
 Point View::convertPointTo(Point p, const View* view) const {
     const View* root = this;
-    for (; root->superview_; root = root->superview_) p = root->pointToSuperview(p);
-    if (!view) return p;
+    for (; root->superview_; root = root->superview_)
+        p = root->pointToSuperview(p);
+    if (!view)
+        return p;
     return view->convertPointFrom(p, nullptr);
 }
 
 Point View::convertPointFrom(Point p, const View* view) const {
-    if (view) p = view->convertPointTo(p, nullptr);
+    if (view)
+        p = view->convertPointTo(p, nullptr);
     std::vector<const View*> chain;
-    for (const View* v = this; v->superview_; v = v->superview_) chain.push_back(v);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = (*it)->pointFromSuperview(p);
+    for (const View* v = this; v->superview_; v = v->superview_)
+        chain.push_back(v);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        p = (*it)->pointFromSuperview(p);
     return p;
 }
 
@@ -263,7 +300,9 @@ Rect View::convertRectFrom(const Rect& rect, const View* view) const {
 
 // ---- Layout -------------------------------------------------------------------------
 
-void View::setNeedsLayout() { needsLayout_ = true; }
+void View::setNeedsLayout() {
+    needsLayout_ = true;
+}
 
 void View::layoutIfNeeded() {
     if (needsLayout_) {
@@ -277,10 +316,13 @@ void View::layoutIfNeeded() {
             layoutSubviews();
         }
     }
-    for (const auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutIfNeeded();
+    for (const auto& sub : std::vector<std::shared_ptr<View>>(subviews_))
+        sub->layoutIfNeeded();
 }
 
-void View::layoutSubviews() { applyPins(); }
+void View::layoutSubviews() {
+    applyPins();
+}
 
 void View::sizeToFit() {
     Size s = sizeThatFits(bounds().size);
@@ -289,7 +331,8 @@ void View::sizeToFit() {
 }
 
 void View::addPin(const std::shared_ptr<LayoutConstraint>& pin) {
-    if (!pin) return;
+    if (!pin)
+        return;
     pin->view_ = this;
     pins_.push_back(pin);
     pin->invalidate();
@@ -297,7 +340,8 @@ void View::addPin(const std::shared_ptr<LayoutConstraint>& pin) {
 
 void View::removePin(const std::shared_ptr<LayoutConstraint>& pin) {
     auto it = std::find(pins_.begin(), pins_.end(), pin);
-    if (it == pins_.end()) return;
+    if (it == pins_.end())
+        return;
     pin->invalidate();
     pin->view_ = nullptr;
     pins_.erase(it);
@@ -340,7 +384,8 @@ void solveAxis(const std::optional<double>& lead, const std::optional<double>& t
             length = 2 * (*trail - *centre);
         }
     }
-    if (length) size = std::max(0.0, *length);
+    if (length)
+        size = std::max(0.0, *length);
     if (lead) {
         start = *lead;
     } else if (trail) {
@@ -359,16 +404,19 @@ void View::applyPins() {
     const Rect container(0, 0, bounds().width(), bounds().height());
     std::function<void(View*)> place = [&](View* v) {
         int& s = state[v];
-        if (s != 0) return;
+        if (s != 0)
+            return;
         s = 1;
         std::optional<double> lead, trail, centreX, width, top, bottom, centreY, height;
         for (const auto& pin : v->pins_) {
-            if (!pin->isActive()) continue;
+            if (!pin->isActive())
+                continue;
             double ref;
             LayoutAttribute a = pin->attribute();
             if (pin->hasSibling()) {
                 auto sib = pin->sibling();
-                if (!sib || sib->superview_ != this) continue;
+                if (!sib || sib->superview_ != this)
+                    continue;
                 place(sib.get());
                 ref = edgeOf(sib->frame(), pin->relatedAttribute());
             } else if (pin->isFixedSize()) {
@@ -411,19 +459,23 @@ void View::applyPins() {
         // Bounds and centre rather than frame, so a transformed view keeps
         // its transform about the place the pins give.
         Rect b = v->bounds();
-        if (b.size.width != w || b.size.height != h) v->setBounds(Rect(b.origin, Size{w, h}));
+        if (b.size.width != w || b.size.height != h)
+            v->setBounds(Rect(b.origin, Size{w, h}));
         Point c{x + w / 2, y + h / 2};
-        if (v->center() != c) v->setCenter(c);
+        if (v->center() != c)
+            v->setCenter(c);
         s = 2;
     };
     for (const auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) {
-        if (!sub->pins_.empty()) place(sub.get());
+        if (!sub->pins_.empty())
+            place(sub.get());
     }
 }
 
 EdgeInsets View::safeAreaInsets() const {
     auto w = window();
-    if (!w) return {};
+    if (!w)
+        return {};
     EdgeInsets wi = w->windowSafeAreaInsets();
     Rect r = convertRectTo(bounds(), nullptr);
     Rect wb = w->bounds();
@@ -437,31 +489,39 @@ EdgeInsets View::safeAreaInsets() const {
 
 // ---- Touches ---------------------------------------------------------------------------
 
-bool View::pointInside(Point p) const { return bounds().contains(p); }
+bool View::pointInside(Point p) const {
+    return bounds().contains(p);
+}
 
 std::shared_ptr<View> View::hitTest(Point p) {
-    if (isHidden() || alpha() < 0.01 || !isTouchable()) return nullptr;
-    if (!pointInside(p)) return nullptr;
+    if (isHidden() || alpha() < 0.01 || !isTouchable())
+        return nullptr;
+    if (!pointInside(p))
+        return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         const auto& sub = *it;
-        if (auto hit = sub->hitTest(sub->pointFromSuperview(p))) return hit;
+        if (auto hit = sub->hitTest(sub->pointFromSuperview(p)))
+            return hit;
     }
     return std::static_pointer_cast<View>(shared_from_this());
 }
 
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
-    if (!recognizer) return;
+    if (!recognizer)
+        return;
     if (recognizer->view_ && recognizer->view_ != this) {
         recognizer->view_->removeGestureRecognizer(recognizer);
     }
-    if (std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) return;
+    if (std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end())
+        return;
     recognizer->view_ = this;
     recognizers_.push_back(recognizer);
 }
 
 void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
     auto it = std::find(recognizers_.begin(), recognizers_.end(), recognizer);
-    if (it == recognizers_.end()) return;
+    if (it == recognizers_.end())
+        return;
     (*it)->view_ = nullptr;
     recognizers_.erase(it);
 }
@@ -469,8 +529,10 @@ void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& rec
 bool View::endEditing(bool force) {
     auto current = Responder::currentFirstResponder();
     auto* view = dynamic_cast<View*>(current.get());
-    if (!view || !view->isDescendantOf(this)) return true;
-    if (view->resignFirstResponder()) return true;
+    if (!view || !view->isDescendantOf(this))
+        return true;
+    if (view->resignFirstResponder())
+        return true;
     if (force) {
         Responder::resetFirstResponder();
         return true;
@@ -480,7 +542,8 @@ bool View::endEditing(bool force) {
 
 std::shared_ptr<Responder> View::nextResponder() const {
     if (auto controller = controller_.lock()) {
-        if (controller->view_.get() == this) return controller;
+        if (controller->view_.get() == this)
+            return controller;
     }
     return superview();
 }
@@ -494,27 +557,38 @@ std::shared_ptr<ViewController> View::owningViewController() const {
 
 bool View::setLayoutProperty(const std::string& name, const LayoutValue& value) {
     if (name == "backgroundColor") {
-        if (auto c = value.color()) return setBackgroundColor(*c), true;
+        if (auto c = value.color())
+            return setBackgroundColor(*c), true;
     } else if (name == "alpha") {
-        if (auto n = value.number()) return setAlpha(*n), true;
+        if (auto n = value.number())
+            return setAlpha(*n), true;
     } else if (name == "hidden") {
-        if (auto b = value.boolean()) return setHidden(*b), true;
+        if (auto b = value.boolean())
+            return setHidden(*b), true;
     } else if (name == "tag") {
-        if (auto n = value.number()) return setTag(static_cast<int64_t>(std::llround(*n))), true;
+        if (auto n = value.number())
+            return setTag(static_cast<int64_t>(std::llround(*n))), true;
     } else if (name == "userInteractionEnabled") {
-        if (auto b = value.boolean()) return setUserInteractionEnabled(*b), true;
+        if (auto b = value.boolean())
+            return setUserInteractionEnabled(*b), true;
     } else if (name == "clipsToBounds" || name == "masksToBounds") {
-        if (auto b = value.boolean()) return setClipsToBounds(*b), true;
+        if (auto b = value.boolean())
+            return setClipsToBounds(*b), true;
     } else if (name == "contentMode") {
-        if (auto m = value.contentMode()) return setContentMode(*m), true;
+        if (auto m = value.contentMode())
+            return setContentMode(*m), true;
     } else if (name == "cornerRadius") {
-        if (auto n = value.number()) return layer_->setCornerRadius(*n), true;
+        if (auto n = value.number())
+            return layer_->setCornerRadius(*n), true;
     } else if (name == "borderWidth") {
-        if (auto n = value.number()) return layer_->setBorderWidth(*n), true;
+        if (auto n = value.number())
+            return layer_->setBorderWidth(*n), true;
     } else if (name == "borderColor") {
-        if (auto c = value.color()) return layer_->setBorderColor(*c), true;
+        if (auto c = value.color())
+            return layer_->setBorderColor(*c), true;
     } else if (name == "tintColor") {
-        if (auto c = value.color()) return setTintColor(*c), true;
+        if (auto c = value.color())
+            return setTintColor(*c), true;
     }
     return false;
 }

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +48,7 @@ enum class ContentMode {
 Rect rectForContentMode(ContentMode mode, const Rect& bounds, Size content);
 
 class View : public Responder, public LayoutOwner {
-public:
+  public:
     explicit View(const Rect& frame = Rect());
     ~View() override;
     View(const View&) = delete;
@@ -93,8 +93,10 @@ public:
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     void addSubview(const std::shared_ptr<View>& view);
     void insertSubview(const std::shared_ptr<View>& view, size_t index);
-    void insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling);
-    void insertSubviewBelow(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling);
+    void insertSubviewAbove(const std::shared_ptr<View>& view,
+                            const std::shared_ptr<View>& sibling);
+    void insertSubviewBelow(const std::shared_ptr<View>& view,
+                            const std::shared_ptr<View>& sibling);
     void removeFromSuperview();
     void bringSubviewToFront(const std::shared_ptr<View>& view);
     void sendSubviewToBack(const std::shared_ptr<View>& view);
@@ -201,11 +203,11 @@ public:
     // The controller whose root view this is (set by the controller).
     std::shared_ptr<ViewController> owningViewController() const;
 
-protected:
+  protected:
     // Called when the bounds' size changes.
     virtual void boundsSizeChanged() { setNeedsLayout(); }
 
-private:
+  private:
     friend class ViewController;
     friend class Window;
     void attach(const std::shared_ptr<View>& view, size_t index);

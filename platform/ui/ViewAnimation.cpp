@@ -63,7 +63,8 @@ void runBlock(BlockContext context, const std::function<void()>& changes,
     done->pending = 1;  // held until the block has run, so no animation ends it early
     context.done = done;
     contexts().push_back(context);
-    if (changes) changes();
+    if (changes)
+        changes();
     contexts().pop_back();
     if (done->pending == 1) {
         // Nothing to animate: the completion still comes on the next turn of
@@ -78,13 +79,17 @@ void runBlock(BlockContext context, const std::function<void()>& changes,
 
 namespace detail {
 
-bool insideAnimationBlock() { return !contexts().empty() && !contexts().back().disabled; }
+bool insideAnimationBlock() {
+    return !contexts().empty() && !contexts().back().disabled;
+}
 
 void recordAnimatedChange(Layer& layer, const std::string& keyPath, const AnimationValue& before,
                           const AnimationValue& after) {
-    if (!insideAnimationBlock()) return;
+    if (!insideAnimationBlock())
+        return;
     const BlockContext& c = contexts().back();
-    if (c.duration <= 0) return;
+    if (c.duration <= 0)
+        return;
     auto a = BasicAnimation::make(keyPath);
     a->fromValue = before;
     a->toValue = after;
@@ -104,7 +109,8 @@ void recordAnimatedChange(Layer& layer, const std::string& keyPath, const Animat
 }  // namespace detail
 
 void View::animate(double duration, double delay, AnimationOptions options,
-                   const std::function<void()>& changes, std::function<void(bool finished)> completion) {
+                   const std::function<void()>& changes,
+                   std::function<void(bool finished)> completion) {
     BlockContext c;
     c.duration = duration;
     c.delay = delay;
@@ -133,7 +139,8 @@ void View::performWithoutAnimation(const std::function<void()>& changes) {
     BlockContext c;
     c.disabled = true;
     contexts().push_back(c);
-    if (changes) changes();
+    if (changes)
+        changes();
     contexts().pop_back();
 }
 

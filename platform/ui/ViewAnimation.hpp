@@ -22,7 +22,8 @@ constexpr AnimationOptions operator|(AnimationOptions a, AnimationOptions b) {
     return static_cast<AnimationOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
 constexpr bool hasOption(AnimationOptions set, AnimationOptions flag) {
-    return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) == static_cast<unsigned>(flag);
+    return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) ==
+           static_cast<unsigned>(flag);
 }
 
 }  // namespace platform

@@ -19,8 +19,10 @@ namespace platform {
 ViewController::ViewController(std::string layoutName) : layoutName_(std::move(layoutName)) {}
 
 ViewController::~ViewController() {
-    for (auto& child : children_) child->parent_ = nullptr;
-    if (presented_) presented_->presenting_ = nullptr;
+    for (auto& child : children_)
+        child->parent_ = nullptr;
+    if (presented_)
+        presented_->presenting_ = nullptr;
 }
 
 // ---- View -------------------------------------------------------------------------
@@ -29,7 +31,8 @@ const std::shared_ptr<View>& ViewController::view() {
     if (!view_ && !loadingView_) {
         loadingView_ = true;
         loadView();
-        if (!view_) setView(std::make_shared<View>(Screen::main().bounds()));
+        if (!view_)
+            setView(std::make_shared<View>(Screen::main().bounds()));
         loadingView_ = false;
         viewDidLoad();
     }
@@ -37,7 +40,8 @@ const std::shared_ptr<View>& ViewController::view() {
 }
 
 void ViewController::setView(const std::shared_ptr<View>& view) {
-    if (view_ && view_->controller_.lock().get() == this) view_->controller_.reset();
+    if (view_ && view_->controller_.lock().get() == this)
+        view_->controller_.reset();
     view_ = view;
     if (view_) {
         view_->controller_ = std::static_pointer_cast<ViewController>(shared_from_this());
@@ -45,15 +49,18 @@ void ViewController::setView(const std::shared_ptr<View>& view) {
 }
 
 void ViewController::loadView() {
-    if (layoutPath_.empty() && layoutName_.empty()) return;
+    if (layoutPath_.empty() && layoutName_.empty())
+        return;
     std::shared_ptr<View> root;
     OutletRegistry outlets;
     outlets.outlet("view", root);
     registerOutlets(outlets);
     LayoutLoad result = layoutPath_.empty() ? LayoutFile::load(layoutName_, outlets)
                                             : LayoutFile::loadPath(layoutPath_, outlets);
-    if (!result.ok()) uiFatal(result.error);
-    if (!root && !result.objects.empty()) root = result.objects.front();
+    if (!result.ok())
+        uiFatal(result.error);
+    if (!root && !result.objects.empty())
+        root = result.objects.front();
     if (root) {
         // The file's own frame is kept only until a container or the window
         // places the view.
@@ -62,7 +69,8 @@ void ViewController::loadView() {
 }
 
 void ViewController::viewWillTransitionToSize(Size size, TransitionCoordinator& coordinator) {
-    for (const auto& child : childrenForAppearance()) child->viewWillTransitionToSize(size, coordinator);
+    for (const auto& child : childrenForAppearance())
+        child->viewWillTransitionToSize(size, coordinator);
 }
 
 InterfaceOrientationMask ViewController::supportedInterfaceOrientations() {
@@ -72,7 +80,8 @@ InterfaceOrientationMask ViewController::supportedInterfaceOrientations() {
 // ---- Containment ---------------------------------------------------------------------
 
 std::shared_ptr<ViewController> ViewController::parent() const {
-    return parent_ ? std::static_pointer_cast<ViewController>(parent_->shared_from_this()) : nullptr;
+    return parent_ ? std::static_pointer_cast<ViewController>(parent_->shared_from_this())
+                   : nullptr;
 }
 
 std::shared_ptr<ViewController> ViewController::presentingViewController() const {
@@ -93,8 +102,10 @@ std::shared_ptr<NavigationController> ViewController::navigationController() con
 }
 
 void ViewController::addChild(const std::shared_ptr<ViewController>& child) {
-    if (!child || child->parent_ == this) return;
-    if (child->parent_) child->parent_->removeChild(child.get());
+    if (!child || child->parent_ == this)
+        return;
+    if (child->parent_)
+        child->parent_->removeChild(child.get());
     child->parent_ = this;
     children_.push_back(child);
 }
@@ -102,7 +113,8 @@ void ViewController::addChild(const std::shared_ptr<ViewController>& child) {
 void ViewController::removeChild(const ViewController* child) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&](const auto& c) { return c.get() == child; });
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     (*it)->parent_ = nullptr;
     children_.erase(it);
 }
@@ -112,12 +124,15 @@ std::shared_ptr<Responder> ViewController::nextResponder() const {
         if (auto super = view_->superview()) {
             // A child's view sits in its parent's view; the parent answers
             // first, as on the platform.
-            if (parent_ && parent_->view_ && super.get() == parent_->view_.get()) return parent();
+            if (parent_ && parent_->view_ && super.get() == parent_->view_.get())
+                return parent();
             return super;
         }
     }
-    if (parent_) return parent();
-    if (presenting_) return presentingViewController();
+    if (parent_)
+        return parent();
+    if (presenting_)
+        return presentingViewController();
     return nullptr;
 }
 
@@ -125,18 +140,21 @@ std::shared_ptr<Responder> ViewController::nextResponder() const {
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
     if (appearing) {
-        if (appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing) return;
+        if (appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing)
+            return;
         view();
         appearance_ = Appearance::Appearing;
         appearanceAnimated_ = animated;
         viewWillAppear(animated);
     } else {
-        if (appearance_ == Appearance::Disappeared || appearance_ == Appearance::Disappearing) return;
+        if (appearance_ == Appearance::Disappeared || appearance_ == Appearance::Disappearing)
+            return;
         appearance_ = Appearance::Disappearing;
         appearanceAnimated_ = animated;
         viewWillDisappear(animated);
     }
-    for (const auto& child : childrenForAppearance()) child->beginAppearanceTransition(appearing, animated);
+    for (const auto& child : childrenForAppearance())
+        child->beginAppearanceTransition(appearing, animated);
 }
 
 void ViewController::endAppearanceTransition() {
@@ -144,12 +162,13 @@ void ViewController::endAppearanceTransition() {
     if (appearance_ == Appearance::Appearing) {
         appearance_ = Appearance::Appeared;
         viewDidAppear(appearanceAnimated_);
-        for (const auto& child : childrenForAppearance()) child->endAppearanceTransition();
-        if (!parent_) Application::shared().controllerDidAppear();
+        for (const auto& child : childrenForAppearance())
+            child->endAppearanceTransition();
     } else if (appearance_ == Appearance::Disappearing) {
         appearance_ = Appearance::Disappeared;
         viewDidDisappear(appearanceAnimated_);
-        for (const auto& child : childrenForAppearance()) child->endAppearanceTransition();
+        for (const auto& child : childrenForAppearance())
+            child->endAppearanceTransition();
     }
 }
 
@@ -157,7 +176,8 @@ void ViewController::endAppearanceTransition() {
 
 std::shared_ptr<ViewController> ViewController::coveredByPresentation() {
     ViewController* top = this;
-    while (top->parent_) top = top->parent_;
+    while (top->parent_)
+        top = top->parent_;
     return std::static_pointer_cast<ViewController>(top->shared_from_this());
 }
 
@@ -165,15 +185,28 @@ namespace {
 constexpr double kPresentationSeconds = 0.3;
 }
 
+std::shared_ptr<ViewController> ViewController::presentedViewController() const {
+    const ViewController* top = this;
+    while (!top->presented_ && top->parent_)
+        top = top->parent_;
+    return top->presented_;
+}
+
 void ViewController::present(const std::shared_ptr<ViewController>& controller, bool animated,
                              std::function<void()> completion) {
-    if (!controller) return;
+    if (!controller)
+        return;
+    if (parent_) {
+        coveredByPresentation()->present(controller, animated, std::move(completion));
+        return;
+    }
     if (presented_) {
         log("Attempt to present a screen while another is presented; ignored");
         return;
     }
     std::shared_ptr<Window> window = view()->window();
-    if (!window) window = Application::shared().keyWindow();
+    if (!window)
+        window = Application::shared().keyWindow();
     if (!window) {
         log("Attempt to present a screen from one that is not in a window; ignored");
         return;
@@ -187,21 +220,29 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     const std::shared_ptr<View>& v = controller->view();
     Rect bounds = window->bounds();
     window->addSubview(v);
+    // The platform's order for a presentation: the covered screen hears
+    // will-disappear first; the presented one's did-appear comes before the
+    // covered one's did-disappear.
+    if (covered)
+        covered->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
-    if (covered) covered->beginAppearanceTransition(false, animated);
     auto finish = [self, controller, covered, completion](bool) {
         controller->endAppearanceTransition();
         if (covered) {
             // A full-screen screen takes the covered one's view off the window.
-            if (covered->view_) covered->view_->removeFromSuperview();
+            if (covered->view_)
+                covered->view_->removeFromSuperview();
             covered->endAppearanceTransition();
         }
-        if (completion) completion();
+        Application::shared().controllerDidAppear();
+        if (completion)
+            completion();
     };
     if (animated) {
         View::performWithoutAnimation([&] { v->setFrame(bounds.offsetBy(0, bounds.height())); });
-        View::animate(kPresentationSeconds, 0, AnimationOptions::CurveEaseOut,
-                      [&] { v->setFrame(bounds); }, finish);
+        View::animate(
+            kPresentationSeconds, 0, AnimationOptions::CurveEaseOut, [&] { v->setFrame(bounds); },
+            finish);
     } else {
         v->setFrame(bounds);
         finish(true);
@@ -209,36 +250,52 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {
+    if (!presented_ && !presenting_ && parent_) {
+        coveredByPresentation()->dismiss(animated, std::move(completion));
+        return;
+    }
     ViewController* presenter = presented_ ? this : presenting_;
     if (!presenter) {
-        if (completion) completion();
+        if (completion)
+            completion();
         return;
     }
     std::shared_ptr<ViewController> target = presenter->presented_;
-    if (target->presented_) target->dismiss(false);
+    if (target->presented_)
+        target->dismiss(false);
     auto presenterRef = std::static_pointer_cast<ViewController>(presenter->shared_from_this());
-    std::shared_ptr<ViewController> covered = target->modalStyle_ == ModalPresentationStyle::FullScreen
-                                                  ? presenter->coveredByPresentation()
-                                                  : nullptr;
+    std::shared_ptr<ViewController> covered =
+        target->modalStyle_ == ModalPresentationStyle::FullScreen
+            ? presenter->coveredByPresentation()
+            : nullptr;
     std::shared_ptr<Window> window = target->view_ ? target->view_->window() : nullptr;
     if (covered && window && covered->view_ && !covered->view_->superview()) {
         window->insertSubviewBelow(covered->view_, target->view_);
         covered->view_->setFrame(window->bounds());
     }
+    // Dismissal mirrors it: the closing screen's will-disappear first, its
+    // did-disappear last.
     target->beginAppearanceTransition(false, animated);
-    if (covered) covered->beginAppearanceTransition(true, animated);
+    if (covered)
+        covered->beginAppearanceTransition(true, animated);
     auto finish = [presenterRef, target, covered, completion](bool) {
-        if (target->view_) target->view_->removeFromSuperview();
-        if (presenterRef->presented_ == target) presenterRef->presented_ = nullptr;
+        if (target->view_)
+            target->view_->removeFromSuperview();
+        if (presenterRef->presented_ == target)
+            presenterRef->presented_ = nullptr;
         target->presenting_ = nullptr;
+        if (covered)
+            covered->endAppearanceTransition();
         target->endAppearanceTransition();
-        if (covered) covered->endAppearanceTransition();
-        if (completion) completion();
+        Application::shared().controllerDidAppear();
+        if (completion)
+            completion();
     };
     if (animated && target->view_) {
         Rect f = target->view_->frame();
-        View::animate(kPresentationSeconds, 0, AnimationOptions::CurveEaseIn,
-                      [&] { target->view_->setFrame(f.offsetBy(0, f.height())); }, finish);
+        View::animate(
+            kPresentationSeconds, 0, AnimationOptions::CurveEaseIn,
+            [&] { target->view_->setFrame(f.offsetBy(0, f.height())); }, finish);
     } else {
         finish(true);
     }

@@ -37,7 +37,7 @@ struct Transition {
 // What a screen's transition object answers: the transition to use when the
 // screen is pushed or popped (nothing for the plain default).
 class ViewControllerTransitioningDelegate {
-public:
+  public:
     virtual ~ViewControllerTransitioningDelegate() = default;
     virtual std::optional<Transition> transitionFor(NavigationOperation operation) {
         return std::nullopt;
@@ -45,7 +45,7 @@ public:
 };
 
 class ViewController : public Responder, public LayoutOwner {
-public:
+  public:
     // A screen whose view is made in code (loadView) or, with a layout name,
     // loaded from resources/layouts/<name>.json with this screen as owner.
     explicit ViewController(std::string layoutName = "");
@@ -85,13 +85,15 @@ public:
 
     // ---- Presentation ----
     // Shows the controller over this one (sliding up when animated); the
-    // completion runs when it is on the screen.
+    // completion runs when it is on the screen. A screen inside a container
+    // presents through the outermost container, as on the platform.
     void present(const std::shared_ptr<ViewController>& controller, bool animated,
                  std::function<void()> completion = {});
     // Closes the controller this one presented, or this one when it was
     // presented.
     void dismiss(bool animated, std::function<void()> completion = {});
-    std::shared_ptr<ViewController> presentedViewController() const { return presented_; }
+    // What this screen, or the container it sits in, presents.
+    std::shared_ptr<ViewController> presentedViewController() const;
     std::shared_ptr<ViewController> presentingViewController() const;
     ModalPresentationStyle modalPresentationStyle() const { return modalStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { modalStyle_ = style; }
@@ -123,7 +125,7 @@ public:
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
 
-protected:
+  protected:
     // The children that appear with this one (all of them by default).
     virtual std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const {
         return children_;
@@ -131,7 +133,7 @@ protected:
     void addChild(const std::shared_ptr<ViewController>& child);
     void removeChild(const ViewController* child);
 
-private:
+  private:
     friend class NavigationController;
     friend class View;
     friend class Window;

@@ -17,7 +17,7 @@ class GestureRecognizer;
 enum class GestureState;
 
 class Window : public View {
-public:
+  public:
     // A window as large as the main screen.
     Window();
     explicit Window(const Rect& frame);
@@ -45,7 +45,7 @@ public:
     // Called by recognisers when they want to change state.
     void recognizerWantsState(GestureRecognizer& recognizer, GestureState state);
 
-private:
+  private:
     struct Tracked {
         std::shared_ptr<Touch> touch;
         std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
