@@ -77,7 +77,7 @@ TEST(KitCameraUpdateTest, DegenerateFitsKeepOrDeepenTheCamera) {
     EXPECT_EQ(KitCameraUpdate::fitBounds(KitCoordinateBounds({0, 0}, {1, 1}), 430).cameraFor(start, kPhone),
               start);
     // The whole world is held at the shallowest zoom.
-    KitCameraPosition world = KitCameraUpdate::fitBounds(KitCoordinateBounds({-80, -170}, {80, 170}), 10)
+    KitCameraPosition world = KitCameraUpdate::fitBounds(KitCoordinateBounds({-85, -170}, {85, 170}), 10)
                                   .cameraFor(start, kPhone);
     EXPECT_EQ(world.zoom, KitCameraPosition::kMinZoom);
 }

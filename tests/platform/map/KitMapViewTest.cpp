@@ -246,28 +246,31 @@ TEST_F(KitMapViewTest, ADragEndsWithTheMarkerUnderTheFinger) {
 }
 
 TEST_F(KitMapViewTest, DrawsBackgroundThenShapesThenIconsAtTheirProjectedPoints) {
-    map->setCamera(KitCameraPosition(kCentre, 16, 30));
-    auto field = KitPolygon::make(pathOf({{48.1355, 11.5715}, {48.1370, 11.5715}, {48.1370, 11.5740}, {48.1355, 11.5740}}));
+    // Coordinates off the thousandths, where the graticule runs at this zoom.
+    map->setCamera(KitCameraPosition(kCentre, 15.6f, 30));
+    auto field = KitPolygon::make(
+        pathOf({{48.13553, 11.57153}, {48.13697, 11.57153}, {48.13697, 11.57397}, {48.13553, 11.57397}}));
     field->setFillColor(Color::rgba8(60, 185, 0, 0.5));
     field->setStrokeColor(Color::rgba8(60, 185, 0));
     field->setStrokeWidth(2);
     field->setMap(map);
-    auto well = KitCircle::make({48.1390, 11.5770}, 40);
+    const Coordinate wellAt{48.13887, 11.57687};
+    auto well = KitCircle::make(wellAt, 40);
     well->setFillColor(Color::rgba8(253, 215, 55, 0.5));
     well->setStrokeColor(Color::rgba8(253, 215, 55));
     well->setMap(map);
-    auto fence = KitPolyline::make(pathOf({{48.1340, 11.5760}, {48.1350, 11.5790}}));
+    auto fence = KitPolyline::make(pathOf({{48.13413, 11.57613}, {48.13513, 11.57913}}));
     fence->setStrokeColor(Color::rgba8(29, 109, 230));
     fence->setStrokeWidth(4);
     fence->setMap(map);
     // A marker on the field's corner; a flat one of a lower z-index inside
     // the field, turned 30° from north on a map whose bearing is 30°, so it
     // stands square on the screen; a hidden one.
-    auto corner = KitMarker::make({48.1370, 11.5740});
+    auto corner = KitMarker::make({48.13697, 11.57397});
     corner->setIconView(square(20, Color::rgba(1, 0, 0)));
     corner->setGroundAnchor({0.5, 0.5});
     corner->setMap(map);
-    const Coordinate labelAt{48.1358, 11.5732};
+    const Coordinate labelAt{48.13583, 11.57323};
     auto label = KitMarker::make(labelAt);
     label->setIconView(square(16, Color::black()));
     label->setGroundAnchor({0.5, 0.5});
@@ -275,7 +278,8 @@ TEST_F(KitMapViewTest, DrawsBackgroundThenShapesThenIconsAtTheirProjectedPoints)
     label->setRotation(30);
     label->setZIndex(-1);
     label->setMap(map);
-    auto hidden = KitMarker::make({48.1380, 11.5730});
+    const Coordinate hiddenAt{48.13813, 11.57313};
+    auto hidden = KitMarker::make(hiddenAt);
     hidden->setIconView(square(20, Color::rgba(1, 0, 1)));
     hidden->setGroundAnchor({0.5, 0.5});
     hidden->iconView()->setHidden(true);
@@ -293,22 +297,22 @@ TEST_F(KitMapViewTest, DrawsBackgroundThenShapesThenIconsAtTheirProjectedPoints)
         Point point;
         Color want;
     } probes[] = {
-        {"inside the field", at({48.1360, 11.5720}), blend(Color::rgba8(60, 185, 0), 0.5)},
-        {"inside the circle", at({48.1390, 11.5770}), blend(Color::rgba8(253, 215, 55), 0.5)},
-        {"on the fence", at({48.1345, 11.5775}), Color::rgba8(29, 109, 230)},
-        {"the marker over the field's corner", at({48.1370, 11.5740}), Color::rgba(1, 0, 0)},
+        {"inside the field", at({48.13613, 11.57213}), blend(Color::rgba8(60, 185, 0), 0.5)},
+        {"inside the circle", at(wellAt), blend(Color::rgba8(253, 215, 55), 0.5)},
+        {"on the fence", at({48.13463, 11.57763}), Color::rgba8(29, 109, 230)},
+        {"the marker over the field's corner", at({48.13697, 11.57397}), Color::rgba(1, 0, 0)},
         {"markers draw over shapes whatever their z", at(labelAt), Color::black()},
         {"the flat marker's corner, square on the screen",
          Point{at(labelAt).x + 7, at(labelAt).y + 7}, Color::black()},
-        {"the hidden marker", at({48.1380, 11.5730}), land},
-        {"open land", at({48.1395, 11.5720}), land},
+        {"the hidden marker", at(hiddenAt), land},
+        {"open land", at({48.13953, 11.57213}), land},
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.name);
         EXPECT_TRUE(colorNear(image.colorAt(p.point), p.want, 3.0 / 255));
     }
     // Just outside the circle's radius on the ground is land again.
-    Point rim = at(destination({48.1390, 11.5770}, 90, 46));
+    Point rim = at(destination(wellAt, 90, 46));
     EXPECT_TRUE(colorNear(image.colorAt(rim), land, 3.0 / 255));
 }
 
@@ -355,7 +359,7 @@ TEST_F(KitMapViewTest, SelectedMarkerShowsItsTitleAboveIt) {
     EXPECT_TRUE(colorNear(renderView(*map, 1).colorAt(above), land, 3.0 / 255));
     map->setSelectedMarker(point);
     Image selected = renderView(*map, 1);
-    selected.writePNG(std::string(VELMORANT_BINARY_DIR) + "/kit-info-window.png");
+    ASSERT_TRUE(selected.writePNG(std::string(VELMORANT_BINARY_DIR) + "/kit-info-window.png"));
     // The bubble is white where the text is not.
     int white = 0;
     for (double dx = -30; dx <= 30; dx += 2) {
