@@ -12,6 +12,8 @@
 #include "platform/graphics/Canvas.hpp"
 #include "platform/graphics/Image.hpp"
 #include "platform/graphics/Path.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/View.hpp"
 
 namespace {
 
@@ -139,6 +141,17 @@ std::optional<std::string> VECoreManager::filePath(const std::vector<uint8_t>& d
     if (!platform::FileManager::writeAtomically(path, data))
         return std::nullopt;
     return path;
+}
+
+void VECoreManager::addShadow(const std::shared_ptr<platform::View>& view, double radius) {
+    if (!view)
+        return;
+    platform::Layer& layer = view->layer();
+    layer.setCornerRadius(radius);
+    layer.setShadowColor(platform::Color::rgba8(29, 29, 29, 0.5));
+    layer.setShadowOffset({1, 1});
+    layer.setShadowOpacity(0.7);
+    layer.setShadowRadius(2);
 }
 
 uint64_t VECoreManager::sizeOfFolder(const std::string& path) {

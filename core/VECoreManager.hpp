@@ -18,6 +18,7 @@
 namespace platform {
 class Image;
 class Polyline;
+class View;
 }  // namespace platform
 
 class VECoreManager {
@@ -96,6 +97,8 @@ class VECoreManager {
     // Writes picture data to "screenshot.png" in the documents folder, in
     // place of the earlier one; its path, or nothing when the write failed.
     static std::optional<std::string> filePath(const std::vector<uint8_t>& data);
+    // A soft dark drop shadow and corners of `radius` on the view's layer.
+    static void addShadow(const std::shared_ptr<platform::View>& view, double radius);
     // Bytes of all files below a folder, at any depth; 0 for a missing one.
     static uint64_t sizeOfFolder(const std::string& path);
     // Removes the item at the path with everything in it; an empty path does

@@ -11,6 +11,7 @@
 #include "platform/ui/View.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/ui/sheets/Outbox.hpp"
 
 namespace platform {
 
@@ -183,6 +184,7 @@ void Application::openURL(const std::string& url, std::function<void(bool)> comp
     bool ok = canOpenURL(url);
     if (ok) {
         opened_.push_back(url);
+        Outbox::recordOpenedURL(url);
         if (urlOpened_)
             urlOpened_(url);
     }

@@ -15,6 +15,8 @@
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/Services.hpp"
 #include "platform/graphics/Image.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "platform/ui/View.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
 #include "tests/support/FreshServices.hpp"
 
@@ -251,6 +253,31 @@ TEST_F(PictureFiles, CacheFolderIsKeptUntilTheServicesAreReset) {
     platform::resetServices({otherHome});
     EXPECT_EQ(VECoreManager::getCacheFolder(),
               platform::appendPathComponent(otherHome, "Library/Caches"));
+}
+
+TEST_F(PictureFiles, AddShadowRoundsTheCornersAndCastsASoftDarkShadow) {
+    auto parent = std::make_shared<platform::View>(platform::Rect(0, 0, 80, 80));
+    auto card = std::make_shared<platform::View>(platform::Rect(20, 20, 40, 40));
+    card->setBackgroundColor(Color::whiteColor());
+    parent->addSubview(card);
+    VECoreManager::addShadow(card, 10);
+    const platform::Layer& layer = card->layer();
+    EXPECT_EQ(layer.cornerRadius(), 10);
+    EXPECT_EQ(layer.shadowColor(), Color::rgba8(29, 29, 29, 0.5));
+    EXPECT_EQ(layer.shadowOffset(), (platform::Size{1, 1}));
+    EXPECT_EQ(layer.shadowOpacity(), 0.7);
+    EXPECT_EQ(layer.shadowRadius(), 2);
+
+    platform::Image out = platform::renderView(*parent, 2);
+    EXPECT_TRUE(colorNear(out.colorAt({40, 40}), Color::whiteColor()));
+    EXPECT_TRUE(colorNear(out.colorAt({21, 21}), kClear));  // a rounded corner
+    // Just below the card the shadow falls, grey and half transparent at most.
+    Color below = out.colorAt({40, 61});
+    EXPECT_GT(below.alpha, 0.05);
+    EXPECT_LT(below.alpha, 0.5);
+    EXPECT_NEAR(below.red, 29.0 / 255, 0.02);
+    EXPECT_TRUE(colorNear(out.colorAt({40, 70}), kClear));
+    VECoreManager::addShadow(nullptr, 10);
 }
 
 }  // namespace

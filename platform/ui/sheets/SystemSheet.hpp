@@ -1,0 +1,83 @@
+#pragma once
+// The base of the system sheets (alert, share sheet, document options menu,
+// mail composer, colour picker, store page): a screen presented over the app
+// that draws as a dimmed backdrop with a panel of title, message and buttons.
+// A person presses the buttons; a script or a test answers by button title.
+// The sheets on the screen are listed so the simulator can find them, and
+// each sheet leaves what the app handed it in the Outbox the first time it
+// is shown.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ViewController.hpp"
+
+namespace platform {
+
+enum class SheetButtonStyle { Default, Cancel, Destructive };
+
+struct SheetButton {
+    std::string title;
+    SheetButtonStyle style = SheetButtonStyle::Default;
+};
+
+// Where the panel sits: in the middle of the screen or along its bottom.
+enum class SheetPlacement { Centre, Bottom };
+
+class SystemSheet : public ViewController {
+  public:
+    SystemSheet();
+
+    // What the sheet is, in one word: "alert", "share", "document", "mail",
+    // "colour", "store".
+    virtual std::string kind() const = 0;
+    // The panel's texts, as drawn.
+    virtual std::string sheetTitle() const { return title; }
+    virtual std::string sheetMessage() const { return ""; }
+    // The buttons, top to bottom.
+    virtual std::vector<SheetButton> buttons() const = 0;
+
+    // Presses the button of that title, as a tap on it does. False (and
+    // nothing happens) when the sheet is not presented or has no such button.
+    bool answer(const std::string& buttonTitle);
+    bool isPresented() const { return presentingViewController() != nullptr; }
+
+    // The files this sheet left in the Outbox.
+    const std::vector<std::string>& outboxFiles() const { return outboxFiles_; }
+
+    // The sheets presented now, the earliest first.
+    static std::vector<std::shared_ptr<SystemSheet>> presentedSheets();
+    // The last presented sheet of the type (any sheet for SystemSheet).
+    template <typename T = SystemSheet>
+    static std::shared_ptr<T> presented() {
+        auto sheets = presentedSheets();
+        for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
+            if (auto typed = std::dynamic_pointer_cast<T>(*it))
+                return typed;
+        }
+        return nullptr;
+    }
+
+    void loadView() override;
+    void viewWillAppear(bool animated) final;
+    void viewDidDisappear(bool animated) final;
+
+  protected:
+    // A button was pressed (its title is one of buttons()).
+    virtual void buttonPressed(const std::string& title) = 0;
+    // Runs once, the first time the sheet is about to appear: the place to
+    // leave the Outbox files.
+    virtual void handOn() {}
+    virtual SheetPlacement placement() const { return SheetPlacement::Centre; }
+    void keepOutboxFile(const std::optional<std::string>& path);
+    // Draws the panel again after its texts or buttons changed on the screen.
+    void refreshPanel();
+
+  private:
+    std::vector<std::string> outboxFiles_;
+    bool handedOn_ = false;
+};
+
+}  // namespace platform
