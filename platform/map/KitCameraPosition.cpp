@@ -9,8 +9,8 @@ KitCameraPosition KitCameraPosition::normalized() const {
     KitCameraPosition c = *this;
     if (!isValidCoordinate(target) || !std::isfinite(target.longitude)) {
         // Longitudes past ±180° are fine once wrapped; anything else is no place.
-        bool wrappable = std::isfinite(target.longitude) && target.latitude >= -90 &&
-                         target.latitude <= 90;
+        bool wrappable =
+            std::isfinite(target.longitude) && target.latitude >= -90 && target.latitude <= 90;
         if (wrappable) {
             double w = std::fmod(target.longitude + 180, 360);
             c.target.longitude = (w < 0 ? w + 360 : w) - 180;
@@ -22,7 +22,8 @@ KitCameraPosition KitCameraPosition::normalized() const {
     if (std::isfinite(bearing)) {
         double b = std::fmod(bearing, 360);
         c.bearing = b < 0 ? b + 360 : b;
-        if (c.bearing >= 360) c.bearing = 0;
+        if (c.bearing >= 360)
+            c.bearing = 0;
     } else {
         c.bearing = 0;
     }

@@ -48,29 +48,35 @@ KitCameraUpdate KitCameraUpdate::fitBounds(const KitCoordinateBounds& bounds,
     });
 }
 
-KitCameraPosition KitCameraUpdate::cameraFor(const KitCameraPosition& current, Size viewSize) const {
+KitCameraPosition KitCameraUpdate::cameraFor(const KitCameraPosition& current,
+                                             Size viewSize) const {
     return fn_(current, viewSize);
 }
 
 std::optional<KitCameraPosition> cameraForBounds(const KitCoordinateBounds& bounds,
                                                  const EdgeInsets& insets, Size viewSize) {
-    if (!bounds.isValid()) return std::nullopt;
+    if (!bounds.isValid())
+        return std::nullopt;
     double roomWidth = viewSize.width - insets.left - insets.right;
     double roomHeight = viewSize.height - insets.top - insets.bottom;
-    if (!(roomWidth > 0) && !(roomHeight > 0)) return std::nullopt;
+    if (!(roomWidth > 0) && !(roomHeight > 0))
+        return std::nullopt;
 
     // The box in map points, eastwards from its west edge (across the
     // antimeridian when it crosses it).
-    MapPoint northWest = mapPointForCoordinate({bounds.northEast().latitude, bounds.southWest().longitude});
+    MapPoint northWest =
+        mapPointForCoordinate({bounds.northEast().latitude, bounds.southWest().longitude});
     MapPoint southWest = mapPointForCoordinate(bounds.southWest());
     double width = bounds.longitudeSpan() / 360.0 * kMapWorldSize;
     double height = southWest.y - northWest.y;
 
     // A direction whose padding leaves no room does not limit the zoom (a
     // 200-point margin on a 390-point phone still fits the height).
-    double scale = std::max(roomWidth > 0 ? width / roomWidth : 0, roomHeight > 0 ? height / roomHeight : 0);
+    double scale =
+        std::max(roomWidth > 0 ? width / roomWidth : 0, roomHeight > 0 ? height / roomHeight : 0);
     double zoom = scale > 0 ? 20.0 - std::log2(scale) : KitCameraPosition::kMaxZoom;
-    zoom = std::clamp(zoom, double(KitCameraPosition::kMinZoom), double(KitCameraPosition::kMaxZoom));
+    zoom =
+        std::clamp(zoom, double(KitCameraPosition::kMinZoom), double(KitCameraPosition::kMaxZoom));
     double mapPointsPerPoint = MapViewport::mapPointsPerPointForZoomLevel(zoom);
 
     // The box's middle goes to the middle of the room, which lies off the
@@ -79,7 +85,8 @@ std::optional<KitCameraPosition> cameraForBounds(const KitCoordinateBounds& boun
     MapPoint target{middle.x - (insets.left - insets.right) / 2 * mapPointsPerPoint,
                     middle.y - (insets.top - insets.bottom) / 2 * mapPointsPerPoint};
     target.x = std::fmod(target.x, kMapWorldSize);
-    if (target.x < 0) target.x += kMapWorldSize;
+    if (target.x < 0)
+        target.x += kMapWorldSize;
 
     KitCameraPosition camera;
     camera.target = coordinateForMapPoint(target);

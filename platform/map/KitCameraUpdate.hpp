@@ -12,7 +12,7 @@
 namespace platform {
 
 class KitCameraUpdate {
-public:
+  public:
     // The padding fitBounds uses when none is given, in points on every side.
     static constexpr double kDefaultFitPadding = 64;
 
@@ -30,7 +30,7 @@ public:
 
     KitCameraPosition cameraFor(const KitCameraPosition& current, Size viewSize) const;
 
-private:
+  private:
     using Fn = std::function<KitCameraPosition(const KitCameraPosition&, Size)>;
     explicit KitCameraUpdate(Fn fn) : fn_(std::move(fn)) {}
     Fn fn_;

@@ -7,7 +7,8 @@ namespace platform {
 namespace {
 
 double wrapLongitude(double lng) {
-    if (lng >= -180 && lng <= 180) return lng;
+    if (lng >= -180 && lng <= 180)
+        return lng;
     double w = std::fmod(lng + 180, 360);
     return (w < 0 ? w + 360 : w) - 180;
 }
@@ -25,7 +26,8 @@ KitCoordinateBounds::KitCoordinateBounds(const Coordinate& a, const Coordinate& 
 }
 
 KitCoordinateBounds KitCoordinateBounds::including(const Coordinate& c) const {
-    if (!isValidCoordinate(c)) return *this;
+    if (!isValidCoordinate(c))
+        return *this;
     double lng = wrapLongitude(c.longitude);
     KitCoordinateBounds b = *this;
     if (!valid_) {
@@ -50,15 +52,19 @@ KitCoordinateBounds KitCoordinateBounds::including(const Coordinate& c) const {
 }
 
 bool KitCoordinateBounds::contains(const Coordinate& c) const {
-    if (!valid_ || !isValidCoordinate(c)) return false;
-    if (c.latitude < south_ || c.latitude > north_) return false;
+    if (!valid_ || !isValidCoordinate(c))
+        return false;
+    if (c.latitude < south_ || c.latitude > north_)
+        return false;
     double lng = wrapLongitude(c.longitude);
-    if (west_ <= east_) return lng >= west_ && lng <= east_;
+    if (west_ <= east_)
+        return lng >= west_ && lng <= east_;
     return lng >= west_ || lng <= east_;
 }
 
 double KitCoordinateBounds::longitudeSpan() const {
-    if (!valid_) return 0;
+    if (!valid_)
+        return 0;
     return west_ <= east_ ? east_ - west_ : east_ - west_ + 360;
 }
 

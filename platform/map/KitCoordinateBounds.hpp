@@ -10,7 +10,7 @@
 namespace platform {
 
 class KitCoordinateBounds {
-public:
+  public:
     // Holds nothing: not valid, contains nothing.
     KitCoordinateBounds() = default;
     // The smallest box holding both corners (in either order).
@@ -27,7 +27,7 @@ public:
     // Degrees of longitude from the west edge eastwards to the east edge.
     double longitudeSpan() const;
 
-private:
+  private:
     bool valid_ = false;
     double north_ = 0, south_ = 0, east_ = 0, west_ = 0;
 };

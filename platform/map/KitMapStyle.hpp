@@ -19,10 +19,12 @@
 namespace platform {
 
 class KitMapStyle {
-public:
+  public:
     // Nothing, with the reason in `error`, for text that is not such a list.
-    static std::optional<KitMapStyle> fromJSON(const std::string& json, std::string* error = nullptr);
-    static std::optional<KitMapStyle> fromFile(const std::string& path, std::string* error = nullptr);
+    static std::optional<KitMapStyle> fromJSON(const std::string& json,
+                                               std::string* error = nullptr);
+    static std::optional<KitMapStyle> fromFile(const std::string& path,
+                                               std::string* error = nullptr);
     // resources/mapstyles/<name>.json
     static std::optional<KitMapStyle> named(const std::string& name, std::string* error = nullptr);
 
@@ -30,7 +32,7 @@ public:
     std::optional<Color> waterColor() const { return water_; }
     const std::string& json() const { return json_; }
 
-private:
+  private:
     std::string json_;
     std::optional<Color> land_;
     std::optional<Color> water_;

@@ -23,7 +23,8 @@ constexpr double kPi = 3.14159265358979323846;
 // The view points of a list of coordinates, each taken at the copy of its
 // longitude nearest the one before, so that a shape across the antimeridian
 // stays whole; the first is taken nearest the view's centre.
-std::vector<Point> pathPoints(const MapViewport& viewport, const std::vector<Coordinate>& coordinates) {
+std::vector<Point> pathPoints(const MapViewport& viewport,
+                              const std::vector<Coordinate>& coordinates) {
     std::vector<Point> points;
     points.reserve(coordinates.size());
     double nearX = viewport.center.x;
@@ -44,7 +45,8 @@ Path pathThrough(const std::vector<Point>& points, bool closed) {
             path.lineTo(points[i]);
         }
     }
-    if (closed && !points.empty()) path.close();
+    if (closed && !points.empty())
+        path.close();
     return path;
 }
 
@@ -85,9 +87,11 @@ AffineTransform iconToView(const KitProjection& projection, const KitMarker& mar
 
 // How far a marker's pop has grown at a clock time (1 when it has none).
 double popScale(const KitMarker& marker, double appearedAt, double now) {
-    if (marker.appearAnimation() != KitMarkerAnimation::Pop) return 1;
+    if (marker.appearAnimation() != KitMarkerAnimation::Pop)
+        return 1;
     double t = (now - appearedAt) / KitMarker::kPopSeconds;
-    if (t >= 1) return 1;
+    if (t >= 1)
+        return 1;
     return TimingFunction::easeOut().apply(std::max(0.0, t));
 }
 
@@ -100,7 +104,8 @@ std::shared_ptr<KitMarker> KitMapView::markerAtPoint(Point p) const {
     auto sorted = sortedObjects();
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         auto marker = std::dynamic_pointer_cast<KitMarker>(*it);
-        if (!marker || !marker->isTappable() || !iconShows(marker->iconView().get())) continue;
+        if (!marker || !marker->isTappable() || !iconShows(marker->iconView().get()))
+            continue;
         Size size = marker->iconView()->bounds().size;
         Point local = iconToView(projection, *marker, size, 1).inverted().apply(p);
         if (local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height)
@@ -114,19 +119,23 @@ std::shared_ptr<KitOverlay> KitMapView::shapeAtPoint(Point p) const {
     auto sorted = sortedObjects();
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         const auto& object = *it;
-        if (!object->isTappable()) continue;
+        if (!object->isTappable())
+            continue;
         if (auto polygon = std::dynamic_pointer_cast<KitPolygon>(object)) {
             auto points = pathPoints(viewport, polygon->path().coordinates());
-            if (points.size() >= 3 && pathThrough(points, true).contains(p, FillRule::Winding)) return object;
+            if (points.size() >= 3 && pathThrough(points, true).contains(p, FillRule::Winding))
+                return object;
         } else if (auto circle = std::dynamic_pointer_cast<KitCircle>(object)) {
             Coordinate c = viewport.coordinateForPoint(p);
-            if (circle->radius() > 0 && distanceBetweenLocations(circle->position(), c) <= circle->radius())
+            if (circle->radius() > 0 &&
+                distanceBetweenLocations(circle->position(), c) <= circle->radius())
                 return object;
         } else if (auto line = std::dynamic_pointer_cast<KitPolyline>(object)) {
             auto points = pathPoints(viewport, line->path().coordinates());
             double slop = std::max(0.0, line->strokeWidth() / 2) + kLineTapSlopPoints;
             for (size_t i = 1; i < points.size(); ++i) {
-                if (distanceToSegment(p, points[i - 1], points[i]) <= slop) return object;
+                if (distanceToSegment(p, points[i - 1], points[i]) <= slop)
+                    return object;
             }
         }
     }
@@ -138,7 +147,8 @@ std::shared_ptr<KitMarker> KitMapView::draggableMarkerAtPoint(Point p) const {
     auto sorted = sortedObjects();
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         auto marker = std::dynamic_pointer_cast<KitMarker>(*it);
-        if (!marker || !iconShows(marker->iconView().get())) continue;
+        if (!marker || !iconShows(marker->iconView().get()))
+            continue;
         Size size = marker->iconView()->bounds().size;
         Point local = iconToView(projection, *marker, size, 1).inverted().apply(p);
         if (local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height)
@@ -161,40 +171,50 @@ void KitMapView::draw(Canvas& canvas, const Rect& rect) {
             drawShape(canvas, viewport, *object);
         }
     }
-    if (selected_) drawInfoWindow(canvas, projection, *selected_);
+    if (selected_)
+        drawInfoWindow(canvas, projection, *selected_);
 }
 
-void KitMapView::drawShape(Canvas& canvas, const MapViewport& viewport, const KitOverlay& shape) const {
+void KitMapView::drawShape(Canvas& canvas, const MapViewport& viewport,
+                           const KitOverlay& shape) const {
     if (auto polygon = dynamic_cast<const KitPolygon*>(&shape)) {
         auto points = pathPoints(viewport, polygon->path().coordinates());
-        if (points.size() < 2) return;
+        if (points.size() < 2)
+            return;
         Path path = pathThrough(points, true);
-        if (points.size() >= 3 && !polygon->fillColor().isClear()) canvas.fill(path, polygon->fillColor());
+        if (points.size() >= 3 && !polygon->fillColor().isClear())
+            canvas.fill(path, polygon->fillColor());
         if (polygon->strokeWidth() > 0 && !polygon->strokeColor().isClear())
             canvas.stroke(path, polygon->strokeColor(), strokeOf(polygon->strokeWidth()));
     } else if (auto circle = dynamic_cast<const KitCircle*>(&shape)) {
         auto points = pathPoints(viewport, circle->ring());
-        if (points.size() < 3) return;
+        if (points.size() < 3)
+            return;
         Path path = pathThrough(points, true);
-        if (!circle->fillColor().isClear()) canvas.fill(path, circle->fillColor());
+        if (!circle->fillColor().isClear())
+            canvas.fill(path, circle->fillColor());
         if (circle->strokeWidth() > 0 && !circle->strokeColor().isClear())
             canvas.stroke(path, circle->strokeColor(), strokeOf(circle->strokeWidth()));
     } else if (auto line = dynamic_cast<const KitPolyline*>(&shape)) {
         auto points = pathPoints(viewport, line->path().coordinates());
-        if (points.size() < 2 || !(line->strokeWidth() > 0) || line->strokeColor().isClear()) return;
-        canvas.stroke(pathThrough(points, false), line->strokeColor(), strokeOf(line->strokeWidth()));
+        if (points.size() < 2 || !(line->strokeWidth() > 0) || line->strokeColor().isClear())
+            return;
+        canvas.stroke(pathThrough(points, false), line->strokeColor(),
+                      strokeOf(line->strokeWidth()));
     }
 }
 
-void KitMapView::drawMarker(Canvas& canvas, const KitProjection& projection, const KitMarker& marker,
-                            double now) const {
+void KitMapView::drawMarker(Canvas& canvas, const KitProjection& projection,
+                            const KitMarker& marker, double now) const {
     View* icon = marker.iconView().get();
-    if (!icon) return;
+    if (!icon)
+        return;
     icon->layoutIfNeeded();
     LayerState s = icon->layer().presentation();
     Size size = s.bounds.size;
     double scale = popScale(marker, marker.appearedAt_, now);
-    if (!(size.width > 0) || !(size.height > 0) || !(scale > 0)) return;
+    if (!(size.width > 0) || !(size.height > 0) || !(scale > 0))
+        return;
     // The icon draws itself as in its superview: undo its own placement
     // there, then put its picture where the marker stands.
     AffineTransform inSuperview =
@@ -202,9 +222,10 @@ void KitMapView::drawMarker(Canvas& canvas, const KitProjection& projection, con
                                      -(s.bounds.origin.y + s.anchorPoint.y * size.height))
             .concat(s.transform.affine())
             .concat(AffineTransform::translation(s.position.x, s.position.y));
-    AffineTransform place = inSuperview.inverted()
-                                .concat(AffineTransform::translation(-s.bounds.origin.x, -s.bounds.origin.y))
-                                .concat(iconToView(projection, marker, size, scale));
+    AffineTransform place =
+        inSuperview.inverted()
+            .concat(AffineTransform::translation(-s.bounds.origin.x, -s.bounds.origin.y))
+            .concat(iconToView(projection, marker, size, scale));
     canvas.save();
     canvas.concat(place);
     drawViewTree(canvas, *icon);
@@ -213,7 +234,8 @@ void KitMapView::drawMarker(Canvas& canvas, const KitProjection& projection, con
 
 void KitMapView::drawInfoWindow(Canvas& canvas, const KitProjection& projection,
                                 const KitMarker& marker) const {
-    if (marker.title().empty() && marker.snippet().empty()) return;
+    if (marker.title().empty() && marker.snippet().empty())
+        return;
     // The tip points at the info window anchor of the icon (the marker's
     // place itself when it has no icon).
     Point tip = projection.pointForCoordinate(marker.position());
@@ -227,8 +249,9 @@ void KitMapView::drawInfoWindow(Canvas& canvas, const KitProjection& projection,
     const Font snippetFont = Font::system(13);
     ParagraphStyle style;
     style.alignment = TextAlignment::Center;
-    Size title = marker.title().empty() ? Size{0, 0}
-                                        : TextLayout(marker.title(), titleFont, maxTextWidth, style).size();
+    Size title = marker.title().empty()
+                     ? Size{0, 0}
+                     : TextLayout(marker.title(), titleFont, maxTextWidth, style).size();
     Size snippet = marker.snippet().empty()
                        ? Size{0, 0}
                        : TextLayout(marker.snippet(), snippetFont, maxTextWidth, style).size();
@@ -250,8 +273,8 @@ void KitMapView::drawInfoWindow(Canvas& canvas, const KitProjection& projection,
     canvas.restore();
     double y = box.origin.y + padding;
     if (title.height > 0) {
-        canvas.drawText(marker.title(), titleFont, Color::black(), {box.origin.x + padding, y, textWidth, title.height},
-                        style);
+        canvas.drawText(marker.title(), titleFont, Color::black(),
+                        {box.origin.x + padding, y, textWidth, title.height}, style);
         y += title.height;
     }
     if (snippet.height > 0) {

@@ -25,8 +25,10 @@ namespace {
 // The shortest turn from a to b, in degrees within (-180, 180].
 double shortestTurn(double a, double b) {
     double d = std::fmod(b - a, 360.0);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
+    if (d > 180)
+        d -= 360;
+    if (d <= -180)
+        d += 360;
     return d;
 }
 
@@ -34,13 +36,16 @@ double shortestTurn(double a, double b) {
 
 KitMapView::KitMapView(const Rect& frame, const KitCameraPosition& camera)
     : View(frame), camera_(camera.normalized()) {
-    if (KitServices::apiKey().empty()) log("map view kit: a map view was made before an API key was given");
+    if (KitServices::apiKey().empty())
+        log("map view kit: a map view was made before an API key was given");
     setClipsToBounds(true);
 
-    auto tap = std::make_shared<TapGestureRecognizer>([this](GestureRecognizer& r) { handleTap(r); });
-    auto pan = std::make_shared<PanGestureRecognizer>([this](GestureRecognizer& r) { handlePan(r); });
-    auto press =
-        std::make_shared<LongPressGestureRecognizer>([this](GestureRecognizer& r) { handleLongPress(r); });
+    auto tap =
+        std::make_shared<TapGestureRecognizer>([this](GestureRecognizer& r) { handleTap(r); });
+    auto pan =
+        std::make_shared<PanGestureRecognizer>([this](GestureRecognizer& r) { handlePan(r); });
+    auto press = std::make_shared<LongPressGestureRecognizer>(
+        [this](GestureRecognizer& r) { handleLongPress(r); });
     gestureDelegate_ = std::make_shared<GestureDelegate>(this);
     press->setDelegate(gestureDelegate_);
     addGestureRecognizer(tap);
@@ -49,42 +54,53 @@ KitMapView::KitMapView(const Rect& frame, const KitCameraPosition& camera)
 }
 
 KitMapView::~KitMapView() {
-    if (animation_ && animation_->link) animation_->link->invalidate();
-    for (auto& object : objects_) object->map_.reset();
+    if (animation_ && animation_->link)
+        animation_->link->invalidate();
+    for (auto& object : objects_)
+        object->map_.reset();
 }
 
 // ---- Camera -----------------------------------------------------------------------------------
 
 void KitMapView::changeCamera(const KitCameraPosition& next) {
     camera_ = next;
-    if (auto d = delegate()) d->didChangeCameraPosition(*this, camera_);
+    if (auto d = delegate())
+        d->didChangeCameraPosition(*this, camera_);
 }
 
 void KitMapView::scheduleIdle() {
-    if (idlePending_) return;
+    if (idlePending_)
+        return;
     idlePending_ = true;
     std::weak_ptr<Responder> weak = weak_from_this();
     RunLoop::main().async([weak] {
         auto self = std::static_pointer_cast<KitMapView>(weak.lock());
-        if (!self) return;
+        if (!self)
+            return;
         self->idlePending_ = false;
         // Still moving: the end of that move reports the rest.
-        if (self->animation_ || self->panning_) return;
-        if (auto d = self->delegate()) d->idleAtCameraPosition(*self, self->camera_);
+        if (self->animation_ || self->panning_)
+            return;
+        if (auto d = self->delegate())
+            d->idleAtCameraPosition(*self, self->camera_);
     });
 }
 
 void KitMapView::stopAnimation() {
-    if (!animation_) return;
-    if (animation_->link) animation_->link->invalidate();
+    if (!animation_)
+        return;
+    if (animation_->link)
+        animation_->link->invalidate();
     animation_.reset();
 }
 
 void KitMapView::setCamera(const KitCameraPosition& camera) {
     KitCameraPosition next = camera.normalized();
     stopAnimation();
-    if (next == camera_) return;
-    if (auto d = delegate()) d->willMove(*this, false);
+    if (next == camera_)
+        return;
+    if (auto d = delegate())
+        d->willMove(*this, false);
     changeCamera(next);
     scheduleIdle();
 }
@@ -93,7 +109,9 @@ void KitMapView::moveCamera(const KitCameraUpdate& update) {
     setCamera(update.cameraFor(camera_, bounds().size));
 }
 
-KitCameraPosition KitMapView::animationBase() const { return animation_ ? animation_->to : camera_; }
+KitCameraPosition KitMapView::animationBase() const {
+    return animation_ ? animation_->to : camera_;
+}
 
 void KitMapView::animateToCameraPosition(const KitCameraPosition& camera, double durationSeconds) {
     if (!(durationSeconds > 0)) {
@@ -103,9 +121,11 @@ void KitMapView::animateToCameraPosition(const KitCameraPosition& camera, double
     KitCameraPosition to = camera.normalized();
     bool moving = animation_.has_value();
     stopAnimation();
-    if (to == camera_) return;
+    if (to == camera_)
+        return;
     if (!moving) {
-        if (auto d = delegate()) d->willMove(*this, false);
+        if (auto d = delegate())
+            d->willMove(*this, false);
     }
     Animation a;
     a.from = camera_;
@@ -117,7 +137,8 @@ void KitMapView::animateToCameraPosition(const KitCameraPosition& camera, double
 }
 
 void KitMapView::stepAnimation(double now) {
-    if (!animation_) return;
+    if (!animation_)
+        return;
     const Animation& a = *animation_;
     double t = (now - a.start) / a.duration;
     if (t >= 1) {
@@ -135,7 +156,8 @@ void KitMapView::stepAnimation(double now) {
     dx -= std::round(dx / kMapWorldSize) * kMapWorldSize;
     MapPoint p{p0.x + dx * f, p0.y + (p1.y - p0.y) * f};
     p.x = std::fmod(p.x, kMapWorldSize);
-    if (p.x < 0) p.x += kMapWorldSize;
+    if (p.x < 0)
+        p.x += kMapWorldSize;
     KitCameraPosition c;
     c.target = coordinateForMapPoint(p);
     c.zoom = static_cast<float>(a.from.zoom + (a.to.zoom - a.from.zoom) * f);
@@ -177,7 +199,9 @@ std::optional<KitCameraPosition> KitMapView::cameraForBounds(const KitCoordinate
     return platform::cameraForBounds(bounds, insets, this->bounds().size);
 }
 
-KitProjection KitMapView::projection() const { return KitProjection(camera_, bounds().size); }
+KitProjection KitMapView::projection() const {
+    return KitProjection(camera_, bounds().size);
+}
 
 // ---- Look -------------------------------------------------------------------------------------
 
@@ -199,7 +223,8 @@ MapBackgroundStyle KitMapView::backgroundStyle() const {
             break;
     }
     MapBackgroundStyle s = MapBackgroundStyle::forMapType(MapType::Standard);
-    if (!style_) return s;
+    if (!style_)
+        return s;
     if (auto land = style_->landColor()) {
         s.land = *land;
         // Lines a little darker on light land and lighter on dark land.
@@ -208,7 +233,8 @@ MapBackgroundStyle KitMapView::backgroundStyle() const {
         auto mix = [toward](double v) { return v + (toward - v) * 0.15; };
         s.graticule = Color::rgba(mix(land->red), mix(land->green), mix(land->blue), land->alpha);
     }
-    if (auto water = style_->waterColor()) s.beyondWorld = *water;
+    if (auto water = style_->waterColor())
+        s.beyondWorld = *water;
     return s;
 }
 
@@ -227,8 +253,10 @@ void KitMapView::addObject(const std::shared_ptr<KitMapView>& self,
 void KitMapView::removeObject(const std::shared_ptr<KitOverlay>& object) {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), object), objects_.end());
     object->map_.reset();
-    if (selected_ == object) selected_.reset();
-    if (dragged_ == object) dragged_.reset();
+    if (selected_ == object)
+        selected_.reset();
+    if (dragged_ == object)
+        dragged_.reset();
 }
 
 std::vector<std::shared_ptr<KitOverlay>> KitMapView::sortedObjects() const {
@@ -236,32 +264,39 @@ std::vector<std::shared_ptr<KitOverlay>> KitMapView::sortedObjects() const {
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         bool am = dynamic_cast<const KitMarker*>(a.get()) != nullptr;
         bool bm = dynamic_cast<const KitMarker*>(b.get()) != nullptr;
-        if (am != bm) return bm;  // shapes first
-        if (a->zIndex() != b->zIndex()) return a->zIndex() < b->zIndex();
+        if (am != bm)
+            return bm;  // shapes first
+        if (a->zIndex() != b->zIndex())
+            return a->zIndex() < b->zIndex();
         return a->order_ < b->order_;
     });
     return sorted;
 }
 
-std::vector<std::shared_ptr<KitOverlay>> KitMapView::overlays() const { return sortedObjects(); }
+std::vector<std::shared_ptr<KitOverlay>> KitMapView::overlays() const {
+    return sortedObjects();
+}
 
 void KitMapView::clear() {
     std::vector<std::shared_ptr<KitOverlay>> all;
     all.swap(objects_);
-    for (auto& object : all) object->map_.reset();
+    for (auto& object : all)
+        object->map_.reset();
     selected_.reset();
     dragged_.reset();
 }
 
 void KitMapView::setSelectedMarker(const std::shared_ptr<KitMarker>& marker) {
-    if (marker && marker->map().get() != this) return;
+    if (marker && marker->map().get() != this)
+        return;
     selected_ = marker;
 }
 
 // ---- Gestures ---------------------------------------------------------------------------------
 
 void KitMapView::handleTap(GestureRecognizer& recognizer) {
-    if (recognizer.state() != GestureState::Ended) return;
+    if (recognizer.state() != GestureState::Ended)
+        return;
     Point p = recognizer.location(this);
     auto d = delegate();
     if (auto marker = markerAtPoint(p)) {
@@ -273,11 +308,13 @@ void KitMapView::handleTap(GestureRecognizer& recognizer) {
         return;
     }
     if (auto shape = shapeAtPoint(p)) {
-        if (d) d->didTapOverlay(*this, shape);
+        if (d)
+            d->didTapOverlay(*this, shape);
         return;
     }
     selected_.reset();
-    if (d) d->didTapAtCoordinate(*this, projection().coordinateForPoint(p));
+    if (d)
+        d->didTapAtCoordinate(*this, projection().coordinateForPoint(p));
 }
 
 void KitMapView::handlePan(GestureRecognizer& recognizer) {
@@ -287,7 +324,8 @@ void KitMapView::handlePan(GestureRecognizer& recognizer) {
             stopAnimation();
             panning_ = true;
             panStart_ = camera_;
-            if (auto d = delegate()) d->willMove(*this, true);
+            if (auto d = delegate())
+                d->willMove(*this, true);
             [[fallthrough]];
         case GestureState::Changed: {
             // The ground under the finger where it went down stays under it.
@@ -315,31 +353,37 @@ void KitMapView::handleLongPress(GestureRecognizer& recognizer) {
     switch (recognizer.state()) {
         case GestureState::Began: {
             dragged_ = draggableMarkerAtPoint(p);
-            if (!dragged_) return;
+            if (!dragged_)
+                return;
             Point at = projection().pointForCoordinate(dragged_->position());
             dragOffset_ = {at.x - p.x, at.y - p.y};
-            if (d) d->didBeginDraggingMarker(*this, dragged_);
+            if (d)
+                d->didBeginDraggingMarker(*this, dragged_);
             break;
         }
         case GestureState::Changed: {
-            if (!dragged_) return;
+            if (!dragged_)
+                return;
             auto marker = dragged_;
-            marker->setPosition(projection().coordinateForPoint({p.x + dragOffset_.x, p.y + dragOffset_.y}));
-            if (d) d->didDragMarker(*this, marker);
+            marker->setPosition(
+                projection().coordinateForPoint({p.x + dragOffset_.x, p.y + dragOffset_.y}));
+            if (d)
+                d->didDragMarker(*this, marker);
             break;
         }
         case GestureState::Ended:
         case GestureState::Cancelled: {
-            if (!dragged_) return;
+            if (!dragged_)
+                return;
             auto marker = dragged_;
             dragged_.reset();
-            if (d) d->didEndDraggingMarker(*this, marker);
+            if (d)
+                d->didEndDraggingMarker(*this, marker);
             break;
         }
         default:
             break;
     }
 }
-
 
 }  // namespace platform

@@ -44,7 +44,7 @@ struct KitUISettings {
 };
 
 class KitMapViewDelegate {
-public:
+  public:
     virtual ~KitMapViewDelegate() = default;
     // `gesture` is true when a finger moves the map.
     virtual void willMove(KitMapView& map, bool gesture) {}
@@ -57,7 +57,8 @@ public:
     virtual bool didTapMarker(KitMapView& map, const std::shared_ptr<KitMarker>& marker) {
         return false;
     }
-    virtual void didBeginDraggingMarker(KitMapView& map, const std::shared_ptr<KitMarker>& marker) {}
+    virtual void didBeginDraggingMarker(KitMapView& map, const std::shared_ptr<KitMarker>& marker) {
+    }
     virtual void didDragMarker(KitMapView& map, const std::shared_ptr<KitMarker>& marker) {}
     // Also sent when the dragging finger is cancelled, with the marker where
     // the drag left it, so a drag that began always ends.
@@ -65,7 +66,7 @@ public:
 };
 
 class KitMapView : public View {
-public:
+  public:
     static constexpr double kDefaultAnimationSeconds = 0.3;
     // How far from a line's stroke a tap still hits it, in points.
     static constexpr double kLineTapSlopPoints = 8;
@@ -88,7 +89,8 @@ public:
                                  double durationSeconds = kDefaultAnimationSeconds);
     void animateWithCameraUpdate(const KitCameraUpdate& update,
                                  double durationSeconds = kDefaultAnimationSeconds);
-    void animateToLocation(const Coordinate& target, double durationSeconds = kDefaultAnimationSeconds);
+    void animateToLocation(const Coordinate& target,
+                           double durationSeconds = kDefaultAnimationSeconds);
     void animateToZoom(float zoom, double durationSeconds = kDefaultAnimationSeconds);
     void animateToBearing(double bearing, double durationSeconds = kDefaultAnimationSeconds);
     void animateToViewingAngle(double viewingAngle,
@@ -137,9 +139,10 @@ public:
 
     struct GestureDelegate;
 
-private:
+  private:
     friend class KitOverlay;
-    void addObject(const std::shared_ptr<KitMapView>& self, const std::shared_ptr<KitOverlay>& object);
+    void addObject(const std::shared_ptr<KitMapView>& self,
+                   const std::shared_ptr<KitOverlay>& object);
     void removeObject(const std::shared_ptr<KitOverlay>& object);
     std::vector<std::shared_ptr<KitOverlay>> sortedObjects() const;
 
@@ -160,7 +163,8 @@ private:
     void drawShape(Canvas& canvas, const MapViewport& viewport, const KitOverlay& shape) const;
     void drawMarker(Canvas& canvas, const KitProjection& projection, const KitMarker& marker,
                     double now) const;
-    void drawInfoWindow(Canvas& canvas, const KitProjection& projection, const KitMarker& marker) const;
+    void drawInfoWindow(Canvas& canvas, const KitProjection& projection,
+                        const KitMarker& marker) const;
 
     KitCameraPosition camera_;
     struct Animation {

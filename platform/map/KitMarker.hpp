@@ -18,7 +18,7 @@ class View;
 enum class KitMarkerAnimation { None, Pop };
 
 class KitMarker : public KitOverlay {
-public:
+  public:
     static std::shared_ptr<KitMarker> make(const Coordinate& position = {0, 0});
 
     Coordinate position() const { return position_; }
@@ -58,7 +58,7 @@ public:
     // Seconds the pop takes.
     static constexpr double kPopSeconds = 0.25;
 
-private:
+  private:
     friend class KitMapView;
     explicit KitMarker(const Coordinate& position) : KitOverlay(true), position_(position) {}
 

@@ -10,10 +10,13 @@ KitOverlay::~KitOverlay() = default;
 
 void KitOverlay::setMap(const std::shared_ptr<KitMapView>& map) {
     auto current = map_.lock();
-    if (current == map) return;
+    if (current == map)
+        return;
     auto self = shared_from_this();
-    if (current) current->removeObject(self);
-    if (map) map->addObject(map, self);
+    if (current)
+        current->removeObject(self);
+    if (map)
+        map->addObject(map, self);
 }
 
 std::shared_ptr<KitPolyline> KitPolyline::make(const KitPath& path) {
@@ -33,7 +36,8 @@ std::vector<Coordinate> KitCircle::ring(int count) const {
     // Geodesy), so the ring is true on the ground at any size; a radius of 0
     // or less, or an invalid centre, gives no ring.
     std::vector<Coordinate> points;
-    if (!(radius_ > 0) || !isValidCoordinate(position_) || count < 3) return points;
+    if (!(radius_ > 0) || !isValidCoordinate(position_) || count < 3)
+        return points;
     points.reserve(count);
     for (int i = 0; i < count; ++i) {
         points.push_back(destination(position_, 360.0 * i / count, radius_));

@@ -21,7 +21,7 @@ namespace platform {
 class KitMapView;
 
 class KitOverlay : public std::enable_shared_from_this<KitOverlay> {
-public:
+  public:
     virtual ~KitOverlay();
     KitOverlay(const KitOverlay&) = delete;
     KitOverlay& operator=(const KitOverlay&) = delete;
@@ -43,10 +43,10 @@ public:
     std::shared_ptr<KitMapView> map() const { return map_.lock(); }
     void setMap(const std::shared_ptr<KitMapView>& map);
 
-protected:
+  protected:
     explicit KitOverlay(bool tappable) : tappable_(tappable) {}
 
-private:
+  private:
     friend class KitMapView;
     std::string title_;
     bool tappable_;
@@ -58,7 +58,7 @@ private:
 
 // An ordered list of coordinates that shapes are made from.
 class KitPath {
-public:
+  public:
     KitPath() = default;
     explicit KitPath(std::vector<Coordinate> coordinates) : coordinates_(std::move(coordinates)) {}
 
@@ -68,13 +68,13 @@ public:
     Coordinate coordinateAtIndex(size_t i) const { return coordinates_.at(i); }
     const std::vector<Coordinate>& coordinates() const { return coordinates_; }
 
-private:
+  private:
     std::vector<Coordinate> coordinates_;
 };
 
 // Stroke widths are in view points; a width of 0 or less draws no stroke.
 class KitPolyline : public KitOverlay {
-public:
+  public:
     static std::shared_ptr<KitPolyline> make(const KitPath& path = KitPath());
 
     const KitPath& path() const { return path_; }
@@ -84,7 +84,7 @@ public:
     double strokeWidth() const { return strokeWidth_; }
     void setStrokeWidth(double w) { strokeWidth_ = w; }
 
-private:
+  private:
     explicit KitPolyline(const KitPath& path) : KitOverlay(false), path_(path) {}
     KitPath path_;
     Color strokeColor_ = Color::rgba(0, 0, 1);
@@ -93,7 +93,7 @@ private:
 
 // Closed from its last coordinate back to its first.
 class KitPolygon : public KitOverlay {
-public:
+  public:
     static std::shared_ptr<KitPolygon> make(const KitPath& path = KitPath());
 
     const KitPath& path() const { return path_; }
@@ -105,7 +105,7 @@ public:
     double strokeWidth() const { return strokeWidth_; }
     void setStrokeWidth(double w) { strokeWidth_ = w; }
 
-private:
+  private:
     explicit KitPolygon(const KitPath& path) : KitOverlay(false), path_(path) {}
     KitPath path_;
     Color fillColor_ = Color::rgba(0, 0, 1, 0.3);
@@ -116,7 +116,7 @@ private:
 // A circle on the ground: every point `radius` metres (WGS-84 geodesic)
 // from the centre.
 class KitCircle : public KitOverlay {
-public:
+  public:
     static std::shared_ptr<KitCircle> make(const Coordinate& position, double radiusMeters);
 
     Coordinate position() const { return position_; }
@@ -134,7 +134,7 @@ public:
     // the geodesic destination of the radius from the centre.
     std::vector<Coordinate> ring(int count = 90) const;
 
-private:
+  private:
     KitCircle(const Coordinate& position, double radius)
         : KitOverlay(false), position_(position), radius_(radius) {}
     Coordinate position_;

@@ -21,10 +21,13 @@ Point KitProjection::pointForCoordinate(const Coordinate& c) const {
     return viewport_.pointForCoordinate(c);
 }
 
-Coordinate KitProjection::coordinateForPoint(Point p) const { return viewport_.coordinateForPoint(p); }
+Coordinate KitProjection::coordinateForPoint(Point p) const {
+    return viewport_.coordinateForPoint(p);
+}
 
 bool KitProjection::containsCoordinate(const Coordinate& c) const {
-    if (!isValidCoordinate(c)) return false;
+    if (!isValidCoordinate(c))
+        return false;
     Point p = pointForCoordinate(c);
     return p.x >= 0 && p.y >= 0 && p.x <= viewport_.size.width && p.y <= viewport_.size.height;
 }

@@ -20,7 +20,7 @@ struct KitVisibleRegion {
 };
 
 class KitProjection {
-public:
+  public:
     KitProjection(const KitCameraPosition& camera, Size viewSize);
 
     // A point is placed at the copy of its longitude nearest the view's centre.
@@ -35,7 +35,7 @@ public:
 
     const MapViewport& viewport() const { return viewport_; }
 
-private:
+  private:
     MapViewport viewport_;
 };
 

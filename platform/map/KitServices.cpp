@@ -23,7 +23,8 @@ const bool registered = addServicesResetHook([] { KitServices::reset(); });
 
 bool KitServices::provideAPIKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(keyMutex());
-    if (key.empty() || !storedKey().empty()) return false;
+    if (key.empty() || !storedKey().empty())
+        return false;
     storedKey() = key;
     return true;
 }

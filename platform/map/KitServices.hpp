@@ -10,7 +10,7 @@
 namespace platform {
 
 class KitServices {
-public:
+  public:
     // True when the key is taken: the first non-empty key of a launch. Later
     // calls change nothing and answer false.
     static bool provideAPIKey(const std::string& key);

@@ -26,15 +26,20 @@ TEST(KitCameraUpdateTest, FittingBoundsFillsTheRoomLeftByThePadding) {
         KitCoordinateBounds bounds;
         EdgeInsets insets;
     } cases[] = {
-        {"a field, margin 66", KitCoordinateBounds({48.850, 2.340}, {48.856, 2.352}), {66, 66, 66, 66}},
- // A circle's margin on a phone leaves no room across: the height decides.
-        {"a tall strip, margin 200", KitCoordinateBounds({47.0, 8.0}, {47.3, 8.01}), {200, 200, 200, 200}},
+        {"a field, margin 66",
+         KitCoordinateBounds({48.850, 2.340}, {48.856, 2.352}),
+         {66, 66, 66, 66}},
+        // A circle's margin on a phone leaves no room across: the height decides.
+        {"a tall strip, margin 200",
+         KitCoordinateBounds({47.0, 8.0}, {47.3, 8.01}),
+         {200, 200, 200, 200}},
         {"uneven insets", KitCoordinateBounds({-33.9, 151.1}, {-33.8, 151.3}), {100, 10, 300, 40}},
         {"across the antimeridian", KitCoordinateBounds({-17, 178}, {-16, -179}), {64, 64, 64, 64}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KitCameraPosition camera = KitCameraUpdate::fitBounds(c.bounds, c.insets).cameraFor(start, kPhone);
+        KitCameraPosition camera =
+            KitCameraUpdate::fitBounds(c.bounds, c.insets).cameraFor(start, kPhone);
         EXPECT_EQ(camera.bearing, 0) << "a fit faces north";
         EXPECT_EQ(camera.viewingAngle, 0) << "and looks straight down";
         KitProjection p(camera, kPhone);
@@ -67,18 +72,21 @@ TEST(KitCameraUpdateTest, FittingBoundsFillsTheRoomLeftByThePadding) {
 TEST(KitCameraUpdateTest, DegenerateFitsKeepOrDeepenTheCamera) {
     const KitCameraPosition start({10, 10}, 12, 30, 20);
     // One point: the deepest zoom, centred on it.
-    KitCameraPosition one =
-        KitCameraUpdate::fitBounds(KitCoordinateBounds({45, 7}, {45, 7}), 66).cameraFor(start, kPhone);
+    KitCameraPosition one = KitCameraUpdate::fitBounds(KitCoordinateBounds({45, 7}, {45, 7}), 66)
+                                .cameraFor(start, kPhone);
     EXPECT_EQ(one.zoom, KitCameraPosition::kMaxZoom);
     EXPECT_NEAR(one.target.latitude, 45, 1e-9);
     EXPECT_NEAR(one.target.longitude, 7, 1e-9);
     // No bounds, or padding that leaves no room: the camera stays.
-    EXPECT_EQ(KitCameraUpdate::fitBounds(KitCoordinateBounds(), 66).cameraFor(start, kPhone), start);
-    EXPECT_EQ(KitCameraUpdate::fitBounds(KitCoordinateBounds({0, 0}, {1, 1}), 430).cameraFor(start, kPhone),
+    EXPECT_EQ(KitCameraUpdate::fitBounds(KitCoordinateBounds(), 66).cameraFor(start, kPhone),
+              start);
+    EXPECT_EQ(KitCameraUpdate::fitBounds(KitCoordinateBounds({0, 0}, {1, 1}), 430)
+                  .cameraFor(start, kPhone),
               start);
     // The whole world is held at the shallowest zoom.
-    KitCameraPosition world = KitCameraUpdate::fitBounds(KitCoordinateBounds({-85, -170}, {85, 170}), 10)
-                                  .cameraFor(start, kPhone);
+    KitCameraPosition world =
+        KitCameraUpdate::fitBounds(KitCoordinateBounds({-85, -170}, {85, 170}), 10)
+            .cameraFor(start, kPhone);
     EXPECT_EQ(world.zoom, KitCameraPosition::kMinZoom);
 }
 
@@ -88,7 +96,8 @@ TEST(KitCameraUpdateTest, PartialUpdatesKeepTheRestOfTheCamera) {
     EXPECT_EQ(moved, KitCameraPosition({1, 2}, 12, 30, 20));
     EXPECT_EQ(KitCameraUpdate::setTarget({1, 2}, 15).cameraFor(start, kPhone),
               KitCameraPosition({1, 2}, 15, 30, 20));
-    EXPECT_EQ(KitCameraUpdate::zoomTo(18).cameraFor(start, kPhone), KitCameraPosition({10, 10}, 18, 30, 20));
+    EXPECT_EQ(KitCameraUpdate::zoomTo(18).cameraFor(start, kPhone),
+              KitCameraPosition({10, 10}, 18, 30, 20));
 }
 
 }  // namespace

@@ -28,11 +28,16 @@ struct Recorder : KitMapViewDelegate {
     Coordinate dragEndedAt = kCoordinateInvalid;
     bool handlesMarkerTaps = true;
 
-    void willMove(KitMapView&, bool gesture) override { calls.push_back(gesture ? "will move (finger)" : "will move"); }
-    void didChangeCameraPosition(KitMapView&, const KitCameraPosition&) override {
-        if (calls.empty() || calls.back() != "change") calls.push_back("change");
+    void willMove(KitMapView&, bool gesture) override {
+        calls.push_back(gesture ? "will move (finger)" : "will move");
     }
-    void idleAtCameraPosition(KitMapView&, const KitCameraPosition&) override { calls.push_back("idle"); }
+    void didChangeCameraPosition(KitMapView&, const KitCameraPosition&) override {
+        if (calls.empty() || calls.back() != "change")
+            calls.push_back("change");
+    }
+    void idleAtCameraPosition(KitMapView&, const KitCameraPosition&) override {
+        calls.push_back("idle");
+    }
     void didTapAtCoordinate(KitMapView&, const Coordinate& c) override {
         calls.push_back("tap map");
         tappedAt = c;
@@ -50,7 +55,8 @@ struct Recorder : KitMapViewDelegate {
         calls.push_back("drag begin");
     }
     void didDragMarker(KitMapView&, const std::shared_ptr<KitMarker>&) override {
-        if (calls.back() != "drag") calls.push_back("drag");
+        if (calls.back() != "drag")
+            calls.push_back("drag");
     }
     void didEndDraggingMarker(KitMapView&, const std::shared_ptr<KitMarker>& m) override {
         calls.push_back("drag end");
@@ -64,10 +70,12 @@ std::shared_ptr<View> square(double side, Color color) {
     return v;
 }
 
-KitPath pathOf(std::initializer_list<Coordinate> coordinates) { return KitPath(std::vector<Coordinate>(coordinates)); }
+KitPath pathOf(std::initializer_list<Coordinate> coordinates) {
+    return KitPath(std::vector<Coordinate>(coordinates));
+}
 
 class KitMapViewTest : public testsupport::FreshServices {
-protected:
+  protected:
     void SetUp() override {
         FreshServices::SetUp();
         KitServices::provideAPIKey("test-key");
@@ -132,7 +140,8 @@ TEST_F(KitMapViewTest, CameraMovesReportWillMoveChangeAndIdle) {
 }
 
 TEST_F(KitMapViewTest, ATapGoesToTheMarkerElseTheShapeElseTheMap) {
-    auto field = KitPolygon::make(pathOf({{48.136, 11.573}, {48.138, 11.573}, {48.138, 11.577}, {48.136, 11.577}}));
+    auto field = KitPolygon::make(
+        pathOf({{48.136, 11.573}, {48.138, 11.573}, {48.138, 11.577}, {48.136, 11.577}}));
     field->setTappable(true);
     field->setUserData(int64_t(7));
     field->setMap(map);
@@ -155,7 +164,8 @@ TEST_F(KitMapViewTest, ATapGoesToTheMarkerElseTheShapeElseTheMap) {
     } cases[] = {
         {"on the marker over the field", at({48.137, 11.575}), "tap marker", nullptr},
         {"inside the field", at({48.1365, 11.5735}), "tap overlay", field},
-        {"a few points off the road", Point{at({48.134, 11.575}).x, at({48.134, 11.575}).y + 6}, "tap overlay", road},
+        {"a few points off the road", Point{at({48.134, 11.575}).x, at({48.134, 11.575}).y + 6},
+         "tap overlay", road},
         {"on the lake that takes no taps", at({48.13925, 11.5734}), "tap map", nullptr},
         {"outside everything", at({48.1385, 11.579}), "tap map", nullptr},
     };
@@ -248,8 +258,8 @@ TEST_F(KitMapViewTest, ADragEndsWithTheMarkerUnderTheFinger) {
 TEST_F(KitMapViewTest, DrawsBackgroundThenShapesThenIconsAtTheirProjectedPoints) {
     // Coordinates off the thousandths, where the graticule runs at this zoom.
     map->setCamera(KitCameraPosition(kCentre, 15.6f, 30));
-    auto field = KitPolygon::make(
-        pathOf({{48.13553, 11.57153}, {48.13697, 11.57153}, {48.13697, 11.57397}, {48.13553, 11.57397}}));
+    auto field = KitPolygon::make(pathOf(
+        {{48.13553, 11.57153}, {48.13697, 11.57153}, {48.13697, 11.57397}, {48.13553, 11.57397}}));
     field->setFillColor(Color::rgba8(60, 185, 0, 0.5));
     field->setStrokeColor(Color::rgba8(60, 185, 0));
     field->setStrokeWidth(2);
@@ -289,7 +299,8 @@ TEST_F(KitMapViewTest, DrawsBackgroundThenShapesThenIconsAtTheirProjectedPoints)
     ASSERT_TRUE(image.writePNG(std::string(VELMORANT_BINARY_DIR) + "/kit-map.png"));
     const Color land = MapBackgroundStyle::forMapType(MapType::Standard).land;
     auto blend = [&land](Color c, double a) {
-        return Color::rgba(land.red + (c.red - land.red) * a, land.green + (c.green - land.green) * a,
+        return Color::rgba(land.red + (c.red - land.red) * a,
+                           land.green + (c.green - land.green) * a,
                            land.blue + (c.blue - land.blue) * a);
     };
     struct Probe {
@@ -326,7 +337,8 @@ TEST_F(KitMapViewTest, MapTypeAndStyleTintTheBackground) {
         bool styled;
         Color want;
     } cases[] = {
-        {"normal", KitMapType::Normal, false, MapBackgroundStyle::forMapType(MapType::Standard).land},
+        {"normal", KitMapType::Normal, false,
+         MapBackgroundStyle::forMapType(MapType::Standard).land},
         {"normal with the night style", KitMapType::Normal, true, *night->landColor()},
         {"satellite keeps the style aside", KitMapType::Satellite, true,
          MapBackgroundStyle::forMapType(MapType::Satellite).land},
@@ -343,7 +355,8 @@ TEST_F(KitMapViewTest, MapTypeAndStyleTintTheBackground) {
     map->setMapType(KitMapType::Terrain);
     map->setMapStyle(std::nullopt);
     Color terrain = renderView(*map, 1).colorAt(open);
-    EXPECT_FALSE(colorNear(terrain, MapBackgroundStyle::forMapType(MapType::Standard).land, 2.0 / 255))
+    EXPECT_FALSE(
+        colorNear(terrain, MapBackgroundStyle::forMapType(MapType::Standard).land, 2.0 / 255))
         << "terrain has its own tint";
 }
 
@@ -363,7 +376,9 @@ TEST_F(KitMapViewTest, SelectedMarkerShowsItsTitleAboveIt) {
     // The bubble is white where the text is not.
     int white = 0;
     for (double dx = -30; dx <= 30; dx += 2) {
-        if (colorNear(selected.colorAt({above.x + dx, above.y - 14}), Color::whiteColor(), 3.0 / 255)) ++white;
+        if (colorNear(selected.colorAt({above.x + dx, above.y - 14}), Color::whiteColor(),
+                      3.0 / 255))
+            ++white;
     }
     EXPECT_GT(white, 5);
     // A marker off this map is not selected; taking the marker off clears it.
