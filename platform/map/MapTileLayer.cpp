@@ -16,8 +16,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Tiles kept beyond those in view before the far ones are dropped.
 constexpr size_t kKeptTiles = 256;
-// Tiles overlap by this much so that no seam shows between them.
-constexpr double kBleedPoints = 0.25;
+// Each tile reaches this far over its neighbours, so that every pixel along
+// a seam is fully covered by one of them and no background shows through.
+constexpr double kBleedPoints = 0.5;
 
 using TileKey = std::tuple<long, long, long>;  // z, x, y
 
@@ -154,7 +155,7 @@ void MapTileLayer::requestTiles(const MapViewport& viewport, double screenScale)
     }
 }
 
-void MapTileLayer::draw(Canvas& canvas, const MapViewport& viewport) {
+void MapTileLayer::draw(Canvas& canvas, const MapViewport& viewport) const {
     if (!overlay_)
         return;
     const long z = tileZoom(viewport, overlay_->minimumZ(), overlay_->maximumZ());
@@ -189,7 +190,6 @@ void MapTileLayer::draw(Canvas& canvas, const MapViewport& viewport) {
         }
     }
     canvas.restore();
-    requestTiles(viewport, canvas.scale());
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #pragma once
-// The tiles of one tile overlay that a map has on hand. Drawing a viewport
-// draws the tiles that have arrived and asks the overlay (from the loading
-// threads of the global queue) for the visible ones still missing; a tile
-// that arrives is kept and the arrival handler is told on the main thread,
-// so the map can be drawn again. A tile that failed is forgotten, so the
-// next draw asks for it again. Main thread only, apart from the loading.
+// The tiles of one tile overlay that a map has on hand. It asks the overlay
+// (from the loading threads of the global queue) for the visible tiles still
+// missing and draws those that have arrived; a tile that arrives is kept and
+// the arrival handler is told on the main thread, so the map can be drawn
+// again. A tile that failed is forgotten, so the next request asks for it
+// again. Main thread only, apart from the loading.
 
 #include <functional>
 #include <memory>
@@ -31,9 +31,9 @@ class MapTileLayer {
 
     // Asks for the visible tiles that are neither here nor on their way.
     void requestTiles(const MapViewport& viewport, double screenScale);
-    // Draws the tiles that are here (the view's bounds, 0, 0 and the
-    // viewport's size), then requests the missing ones.
-    void draw(Canvas& canvas, const MapViewport& viewport);
+    // Draws the tiles that are here, in the view's bounds (0, 0 and the
+    // viewport's size); it asks for nothing.
+    void draw(Canvas& canvas, const MapViewport& viewport) const;
 
     // Tiles asked for that have neither arrived nor failed.
     size_t pendingCount() const;
