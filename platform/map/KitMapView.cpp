@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/foundation/Log.hpp"
 #include "platform/map/KitServices.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/TimingFunction.hpp"
@@ -36,8 +35,7 @@ double shortestTurn(double a, double b) {
 
 KitMapView::KitMapView(const Rect& frame, const KitCameraPosition& camera)
     : View(frame), camera_(camera.normalized()) {
-    if (KitServices::apiKey().empty())
-        log("map view kit: a map view was made before an API key was given");
+    KitServices::noteMapViewMade();
     setClipsToBounds(true);
 
     auto tap =
@@ -96,12 +94,19 @@ void KitMapView::stopAnimation() {
 
 void KitMapView::setCamera(const KitCameraPosition& camera) {
     KitCameraPosition next = camera.normalized();
+    bool moving = animation_.has_value();
+    bool changes = next != camera_;
     stopAnimation();
-    if (next == camera_)
+    if (!changes && !moving)
         return;
-    if (auto d = delegate())
-        d->willMove(*this, false);
-    changeCamera(next);
+    if (changes) {
+        if (!moving) {
+            if (auto d = delegate())
+                d->willMove(*this, false);
+        }
+        changeCamera(next);
+    }
+    // A stopped animation comes to rest here.
     scheduleIdle();
 }
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Services.hpp"
 
 namespace platform {
@@ -15,6 +16,11 @@ std::mutex& keyMutex() {
 std::string& storedKey() {
     static std::string key;
     return key;
+}
+
+bool& noted() {
+    static bool once = false;
+    return once;
 }
 
 const bool registered = addServicesResetHook([] { KitServices::reset(); });
@@ -34,9 +40,20 @@ std::string KitServices::apiKey() {
     return storedKey();
 }
 
+void KitServices::noteMapViewMade() {
+    {
+        std::lock_guard<std::mutex> lock(keyMutex());
+        if (!storedKey().empty() || noted())
+            return;
+        noted() = true;
+    }
+    log("map view kit: a map view was made before an API key was given");
+}
+
 void KitServices::reset() {
     std::lock_guard<std::mutex> lock(keyMutex());
     storedKey().clear();
+    noted() = false;
 }
 
 }  // namespace platform

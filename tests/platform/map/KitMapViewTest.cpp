@@ -125,6 +125,14 @@ TEST_F(KitMapViewTest, CameraMovesReportWillMoveChangeAndIdle) {
     EXPECT_EQ(map->camera(), KitCameraPosition({48.2, 11.6}, 18, 0, 45));
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will move", "change", "idle"}));
 
+    // An animation stopped by a jump to where it stands still comes to rest.
+    recorder->calls.clear();
+    map->animateToZoom(17, 1.0);
+    RunLoop::main().advance(0.5);
+    map->setCamera(map->camera());
+    settle();
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will move", "change", "idle"}));
+
     // A finger pans: the ground under it follows it.
     recorder->calls.clear();
     Point from{200, 400};
@@ -411,8 +419,9 @@ TEST_F(KitMapViewTest, TheKeyIsTakenOnceAndAMapWithoutOneSaysSo) {
     KitServices::reset();
     EXPECT_FALSE(KitServices::provideAPIKey(""));
     LogCapture log;
-    KitMapView withoutKey;
-    EXPECT_TRUE(log.contains("before an API key"));
+    KitMapView withoutKey, another;
+    ASSERT_EQ(log.lines().size(), 1u) << "said once per launch";
+    EXPECT_NE(log.lines()[0].find("before an API key"), std::string::npos);
     EXPECT_TRUE(KitServices::provideAPIKey("k"));
 }
 
