@@ -41,7 +41,7 @@ void AnnotationView::setSelected(bool selected, bool animated) {
     selected_ = selected;
 }
 
-std::shared_ptr<MapView> AnnotationView::mapView() const {
+std::shared_ptr<MapView> AnnotationView::containingMapView() const {
     for (auto v = superview(); v; v = v->superview()) {
         if (auto map = std::dynamic_pointer_cast<MapView>(v))
             return map;
@@ -56,7 +56,7 @@ void AnnotationView::draw(Canvas& canvas, const Rect& rect) {
 
 bool AnnotationView::canDrag() const {
     return draggable_ && selected_ && dynamic_cast<PointAnnotation*>(annotation_.get()) &&
-           mapView();
+           containingMapView();
 }
 
 bool AnnotationView::allowsAncestorGesture(const GestureRecognizer& recognizer) const {
@@ -70,12 +70,12 @@ void AnnotationView::setDragState(AnnotationViewDragState state) {
         return;
     AnnotationViewDragState old = dragState_;
     dragState_ = state;
-    if (auto map = mapView())
+    if (auto map = containingMapView())
         map->dragStateChanged(*this, state, old);
 }
 
 void AnnotationView::touchesBegan(const Touches& touches) {
-    auto map = mapView();
+    auto map = containingMapView();
     if (!canDrag() || touches.empty() || !map) {
         View::touchesBegan(touches);
         return;
@@ -88,7 +88,7 @@ void AnnotationView::touchesBegan(const Touches& touches) {
 }
 
 void AnnotationView::touchesMoved(const Touches& touches) {
-    auto map = mapView();
+    auto map = containingMapView();
     auto point = std::dynamic_pointer_cast<PointAnnotation>(annotation_);
     if (dragState_ == AnnotationViewDragState::None || touches.empty() || !map || !point) {
         View::touchesMoved(touches);

@@ -46,7 +46,7 @@ class AnnotationView : public View {
     AnnotationViewDragState dragState() const { return dragState_; }
 
     // The map view that shows it, if any.
-    std::shared_ptr<MapView> mapView() const;
+    std::shared_ptr<MapView> containingMapView() const;
 
     void draw(Canvas& canvas, const Rect& rect) override;
     void touchesBegan(const Touches& touches) override;
