@@ -6,13 +6,13 @@
 #include "core/VEDataMgr.hpp"
 #include "kit/ActivityIndicatorAnimatedView.hpp"
 #include "kit/ProgressDisplay+DDActivityIndicatorView.hpp"
-#include "measure/VEDelegateStandIns.hpp"
 #include "measure/VelmorantRotationViewController.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/map/KitServices.hpp"
 #include "platform/net/NetworkMonitor.hpp"
 #include "platform/net/ServiceSettings.hpp"
 #include "platform/ui/Device.hpp"
@@ -21,6 +21,7 @@
 #include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
+#include "platform/widgets/TransitionNavigationDelegate.hpp"
 
 using platform::InterfaceOrientationMask;
 
@@ -54,7 +55,7 @@ bool VEDelegate::didFinishLaunching(platform::Application& application) {
     AppGlobals& g = AppGlobals::shared();
 
     // The key is configuration of the installation, never part of the code.
-    standin::registerMapKitKey(
+    platform::KitServices::provideAPIKey(
         platform::ServiceSettings::current()->text(platform::servicekeys::kMapKitApiKey));
     g.timestampFormatter = std::make_shared<platform::DateFormatter>(kTimestampFormat);
     initReachability();
@@ -78,7 +79,7 @@ bool VEDelegate::didFinishLaunching(platform::Application& application) {
     initProgressDisplay();
 
     auto navigation = std::make_shared<platform::NavigationController>(makeRootScreen());
-    navigationDelegate = standin::makeNavigationDelegate();
+    navigationDelegate = std::make_shared<platform::TransitionNavigationDelegate>();
     navigation->setDelegate(navigationDelegate);
     navigation->setNavigationBarHidden(true, false);
     window->setRootViewController(navigation);

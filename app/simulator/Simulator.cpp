@@ -10,6 +10,7 @@
 #include "kit/PopMenu.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Services.hpp"
+#include "platform/map/KitMapView.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Device.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
@@ -210,10 +211,43 @@ CommandResult Simulator::execute(const std::string& line) {
 
 namespace {
 
-std::shared_ptr<platform::MapView> mapOnScreen(platform::Window& window) {
-    return std::static_pointer_cast<platform::MapView>(findTopmostView(
-        window,
-        [](const platform::View& v) { return dynamic_cast<const platform::MapView*>(&v); }));
+// The map on the screen, of either engine, as the fingers see it.
+struct ShownMap {
+    std::shared_ptr<platform::View> view;
+    std::function<platform::Point(const platform::Coordinate&)> pointInView;
+    std::function<platform::Coordinate()> centre;
+    std::function<double()> zoomLevel;
+    std::function<void(double)> zoomTo;  // animated
+    double animationSeconds = 0;
+};
+
+std::optional<ShownMap> mapOnScreen(platform::Window& window) {
+    auto view = findTopmostView(window, [](const platform::View& v) {
+        return dynamic_cast<const platform::MapView*>(&v) ||
+               dynamic_cast<const platform::KitMapView*>(&v);
+    });
+    if (auto map = std::dynamic_pointer_cast<platform::MapView>(view)) {
+        return ShownMap{
+            map,
+            [map](const platform::Coordinate& c) { return map->pointForCoordinate(c, map.get()); },
+            [map] { return map->centerCoordinate(); },
+            [map] { return map->viewport().zoomLevel(); },
+            [map](double level) {
+                map->zoomBy(std::exp2(level - map->viewport().zoomLevel()), true);
+            },
+            platform::MapView::kAnimationSeconds};
+    }
+    if (auto kit = std::dynamic_pointer_cast<platform::KitMapView>(view)) {
+        return ShownMap{kit,
+                        [kit](const platform::Coordinate& c) {
+                            return kit->projection().pointForCoordinate(c);
+                        },
+                        [kit] { return kit->camera().target; },
+                        [kit] { return static_cast<double>(kit->camera().zoom); },
+                        [kit](double level) { kit->animateToZoom(static_cast<float>(level)); },
+                        platform::KitMapView::kDefaultAnimationSeconds};
+    }
+    return std::nullopt;
 }
 
 double length(platform::Point p) {
@@ -253,16 +287,17 @@ CommandResult Simulator::pan(const Args& args) {
                        "\" is not a coordinate on the map (latitude within 85, longitude within "
                        "180 degrees)");
     auto window = platform::Application::shared().keyWindow();
-    auto map = window ? mapOnScreen(*window) : nullptr;
-    if (!map)
+    auto shown = window ? mapOnScreen(*window) : std::nullopt;
+    if (!shown)
         return failure("pan: no map is on the screen");
+    const std::shared_ptr<platform::View>& map = shown->view;
     const platform::Coordinate target{*latitude, *longitude};
 
     // The finger stays on the part of the map that shows, away from its edges.
-    platform::Rect shown =
+    platform::Rect visible =
         map->convertRectTo(map->bounds(), nullptr).intersection(window->bounds());
-    platform::Rect reach(shown.minX() + kEdgePoints, shown.minY() + kEdgePoints,
-                         shown.width() - 2 * kEdgePoints, shown.height() - 2 * kEdgePoints);
+    platform::Rect reach(visible.minX() + kEdgePoints, visible.minY() + kEdgePoints,
+                         visible.width() - 2 * kEdgePoints, visible.height() - 2 * kEdgePoints);
     if (reach.isEmpty())
         return failure("pan: the map is too small to put a finger on");
     platform::Point mid{reach.midX(), reach.midY()};
@@ -276,11 +311,11 @@ CommandResult Simulator::pan(const Args& args) {
     for (int drag = 0; drag < kMostPanDrags; ++drag) {
         platform::Size size = map->bounds().size;
         platform::Point centre = map->convertPointTo({size.width / 2, size.height / 2}, nullptr);
-        platform::Point at = map->pointForCoordinate(target, nullptr);
+        platform::Point at = map->convertPointTo(shown->pointInView(target), nullptr);
         platform::Point need{centre.x - at.x, centre.y - at.y};
         double remaining = length(need);
         if (remaining < kPanTolerancePoints) {
-            platform::Coordinate c = map->centerCoordinate();
+            platform::Coordinate c = shown->centre();
             return success(
                 {platform::format("the map's centre is %.6f %.6f", c.latitude, c.longitude)});
         }
@@ -315,14 +350,14 @@ CommandResult Simulator::zoom(const Args& args) {
     if (!level || *level < 0 || *level > platform::MapViewport::kMaximumZoomLevel)
         return failure("zoom: \"" + args[0] + "\" is not a zoom level (0 to 21)");
     auto window = platform::Application::shared().keyWindow();
-    auto map = window ? mapOnScreen(*window) : nullptr;
-    if (!map)
+    auto shown = window ? mapOnScreen(*window) : std::nullopt;
+    if (!shown)
         return failure("zoom: no map is on the screen");
     // Spreading or closing two fingers scales the map; the map keeps its
-    // own limits (a small view cannot show less than the whole world).
-    map->zoomBy(std::exp2(*level - map->viewport().zoomLevel()), true);
-    fingers_.wait(platform::MapView::kAnimationSeconds + 0.1);
-    return success({platform::format("the map's zoom level is %.2f", map->viewport().zoomLevel())});
+    // own limits (a small view cannot show the world smaller than itself).
+    shown->zoomTo(*level);
+    fingers_.wait(shown->animationSeconds + 0.1);
+    return success({platform::format("the map's zoom level is %.2f", shown->zoomLevel())});
 }
 
 CommandResult Simulator::tap(const Args& args, bool twice) {

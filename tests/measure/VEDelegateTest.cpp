@@ -11,7 +11,6 @@
 #include "core/VEDataMgr.hpp"
 #include "kit/ActivityIndicatorAnimatedView.hpp"
 #include "kit/ProgressDisplay+DDActivityIndicatorView.hpp"
-#include "measure/VEDelegateStandIns.hpp"
 #include "measure/VelmorantRotationViewController.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/FileManager.hpp"
@@ -19,11 +18,13 @@
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/map/KitServices.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Device.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
+#include "platform/widgets/TransitionNavigationDelegate.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/LoopbackServer.hpp"
 #include "tests/support/ServiceSettingsFile.hpp"
@@ -222,7 +223,7 @@ TEST_F(VEDelegateTest, LaunchFillsTheRecordAndShowsTheRootScreen) {
     auto delegate = launch(profile("phone"));
     const AppGlobals& g = AppGlobals::shared();
 
-    EXPECT_EQ(standin::registeredMapKitKey(), "kit-key-from-settings");
+    EXPECT_EQ(platform::KitServices::apiKey(), "kit-key-from-settings");
     ASSERT_TRUE(g.timestampFormatter);
     EXPECT_EQ(g.timestampFormatter->dateFormat(), "MM/dd/yyyy hh:mm");
     EXPECT_EQ(g.databasePath,
@@ -248,7 +249,8 @@ TEST_F(VEDelegateTest, LaunchFillsTheRecordAndShowsTheRootScreen) {
         delegate->window->rootViewController());
     ASSERT_TRUE(navigation);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
-    ASSERT_TRUE(delegate->navigationDelegate);
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::TransitionNavigationDelegate>(
+        delegate->navigationDelegate));
     EXPECT_EQ(navigation->delegate(), delegate->navigationDelegate);
     ASSERT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<VelmorantRotationViewController>(

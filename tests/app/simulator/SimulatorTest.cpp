@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/graphics/Image.hpp"
+#include "platform/map/KitMapView.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
@@ -85,26 +87,58 @@ class TestDelegate : public platform::ApplicationDelegate {
     }
 };
 
-// A screen that is all map, with a touchable view in its middle where a
-// point would be.
+// A screen that is all map, of either engine, with a touchable view in its
+// middle where a point would be.
 class MapDelegate : public platform::ApplicationDelegate {
   public:
+    explicit MapDelegate(bool kit) : kit_(kit) {}
+
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<platform::MapView> map;
-    std::shared_ptr<platform::View> marker;
+    std::shared_ptr<platform::KitMapView> kitMap;
 
     bool didFinishLaunching(platform::Application&) override {
         window = std::make_shared<platform::Window>();
         auto screen = std::make_shared<platform::ViewController>();
-        map = std::make_shared<platform::MapView>(window->bounds());
-        map->setRegion(platform::makeCoordinateRegion({48.137, 11.575}, 0.05, 0.05), false);
-        marker = std::make_shared<platform::View>(platform::Rect(175, 402, 40, 40));
-        map->addSubview(marker);
-        screen->setView(map);
+        std::shared_ptr<platform::View> view;
+        if (kit_) {
+            kitMap = std::make_shared<platform::KitMapView>(
+                window->bounds(), platform::KitCameraPosition({48.137, 11.575}, 12));
+            view = kitMap;
+        } else {
+            map = std::make_shared<platform::MapView>(window->bounds());
+            map->setRegion(platform::makeCoordinateRegion({48.137, 11.575}, 0.05, 0.05), false);
+            view = map;
+        }
+        view->addSubview(std::make_shared<platform::View>(platform::Rect(175, 402, 40, 40)));
+        screen->setView(view);
         window->setRootViewController(screen);
         window->makeKeyAndVisible();
         return true;
     }
+
+    double zoomLevel() const { return kit_ ? kitMap->camera().zoom : map->viewport().zoomLevel(); }
+    void turn(double degrees) {
+        if (kit_) {
+            auto camera = kitMap->camera();
+            camera.bearing = degrees;
+            kitMap->setCamera(camera);
+        } else {
+            auto camera = map->camera();
+            camera.heading = degrees;
+            map->setCamera(camera);
+        }
+    }
+    // Where the coordinate is, less the middle of the map.
+    platform::Point offsetFromMiddle(const platform::Coordinate& c) const {
+        platform::View& view = kit_ ? static_cast<platform::View&>(*kitMap) : *map;
+        platform::Point p = kit_ ? kitMap->projection().pointForCoordinate(c)
+                                 : map->pointForCoordinate(c, map.get());
+        return {p.x - view.bounds().width() / 2, p.y - view.bounds().height() / 2};
+    }
+
+  private:
+    bool kit_;
 };
 
 class SimulatorTest : public testsupport::FreshServices {
@@ -296,40 +330,40 @@ TEST_F(SimulatorTest, MenuRowsArePickedByTitleOrNumber) {
     EXPECT_EQ(screen.picked.size(), 3u);
 }
 
-TEST_F(SimulatorTest, FingersPanAndZoomTheMap) {
-    auto delegate = std::make_shared<MapDelegate>();
-    Simulator sim(setupWith([delegate] { return delegate; }));
-    ASSERT_TRUE(sim.launch());
-    platform::MapView& map = *delegate->map;
+TEST_F(SimulatorTest, FingersPanAndZoomEitherMap) {
+    for (bool kit : {false, true}) {
+        SCOPED_TRACE(kit ? "map view kit" : "platform map view");
+        auto delegate = std::make_shared<MapDelegate>(kit);
+        Simulator sim(setupWith([delegate] { return delegate; }));
+        ASSERT_TRUE(sim.launch());
 
-    CommandResult zoomed = sim.execute("zoom 15");
-    ASSERT_TRUE(zoomed.ok) << zoomed.error;
-    EXPECT_EQ(zoomed.output, std::vector<std::string>{"the map's zoom level is 15.00"});
-    EXPECT_NEAR(map.viewport().zoomLevel(), 15, 1e-9);
+        CommandResult zoomed = sim.execute("zoom 15");
+        ASSERT_TRUE(zoomed.ok) << zoomed.error;
+        EXPECT_EQ(zoomed.output, std::vector<std::string>{"the map's zoom level is 15.00"});
+        EXPECT_NEAR(delegate->zoomLevel(), 15, 1e-6);
 
-    // Near and farther (several strokes), and on a turned map.
-    const double headings[] = {0, 0, 30};
-    const platform::Coordinate targets[] = {{48.14, 11.58}, {48.2, 11.45}, {48.1, 11.6}};
-    for (int i = 0; i < 3; ++i) {
-        platform::MapCamera camera = map.camera();
-        camera.heading = headings[i];
-        map.setCamera(camera);
-        const platform::Coordinate& c = targets[i];
-        CommandResult r = sim.execute(platform::format("pan %.6f %.6f", c.latitude, c.longitude));
-        ASSERT_TRUE(r.ok) << r.error;
-        platform::Point at = map.pointForCoordinate(c, &map);
-        EXPECT_NEAR(at.x, map.bounds().width() / 2, 0.5) << i;
-        EXPECT_NEAR(at.y, map.bounds().height() / 2, 0.5) << i;
-        EXPECT_NEAR(map.viewport().zoomLevel(), 15, 1e-9);  // a pan keeps the scale
+        // Near and farther (several strokes), and on a turned map.
+        const double headings[] = {0, 0, 30};
+        const platform::Coordinate targets[] = {{48.14, 11.58}, {48.2, 11.45}, {48.1, 11.6}};
+        for (int i = 0; i < 3; ++i) {
+            delegate->turn(headings[i]);
+            const platform::Coordinate& c = targets[i];
+            CommandResult r =
+                sim.execute(platform::format("pan %.6f %.6f", c.latitude, c.longitude));
+            ASSERT_TRUE(r.ok) << r.error;
+            platform::Point off = delegate->offsetFromMiddle(c);
+            EXPECT_LT(std::hypot(off.x, off.y), 0.5) << i;
+            EXPECT_NEAR(delegate->zoomLevel(), 15, 1e-6);  // a pan keeps the scale
+        }
+
+        EXPECT_EQ(sim.execute("pan -33.86 151.21").error,
+                  "pan: 60 strokes did not bring -33.86 151.21 to the middle of the map (zoom "
+                  "out first)");
+        EXPECT_EQ(sim.execute("pan 86 0").error,
+                  "pan: \"86 0\" is not a coordinate on the map (latitude within 85, longitude "
+                  "within 180 degrees)");
+        EXPECT_EQ(sim.execute("zoom 22").error, "zoom: \"22\" is not a zoom level (0 to 21)");
     }
-
-    EXPECT_EQ(sim.execute("pan -33.86 151.21").error,
-              "pan: 60 strokes did not bring -33.86 151.21 to the middle of the map (zoom out "
-              "first)");
-    EXPECT_EQ(sim.execute("pan 86 0").error,
-              "pan: \"86 0\" is not a coordinate on the map (latitude within 85, longitude "
-              "within 180 degrees)");
-    EXPECT_EQ(sim.execute("zoom 22").error, "zoom: \"22\" is not a zoom level (0 to 21)");
 }
 
 TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
