@@ -30,8 +30,8 @@ namespace {
 // How long after the launch the first page of saved measurements is read.
 constexpr double kFirstPageDelaySeconds = 0.5;
 
-// The width that a tablet's screens are laid out in: five eighths of the
-// screen over 768 points, at most 768, and 600 on the narrower tablets.
+// The width that a tablet's screens are laid out in: 625/768 of the screen,
+// at most 768, and 600 on tablets 834 points wide or narrower.
 double tabletWidth(double screenWidth) {
     double width = screenWidth * 625 / 768;
     if (width >= 768)
