@@ -20,6 +20,7 @@
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/SerialQueue.hpp"
 #include "platform/graphics/Image.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 
 namespace {
@@ -30,11 +31,8 @@ std::string documentsFile(const std::string& name) {
     return platform::appendPathComponent(platform::documentsDirectory(), name);
 }
 
-// The screen's size in points, for the launch log line only. The screen
-// service is not there yet; until it is, the line says 0 by 0.
-platform::Size screenSize() {
-    return {};
-}
+// The screen's size in points, for the launch log line only.
+platform::Size screenSize() { return platform::Screen::main().bounds().size; }
 
 std::string currentTimestamp() {
     const auto& formatter = AppGlobals::shared().timestampFormatter;

@@ -1,0 +1,79 @@
+#pragma once
+// A picture of a region of the map without a map view: the same background
+// (and, when a tile overlay is given, the same tiles) that a map view of the
+// size would draw. Tiles are asked for first; those that cannot be had are
+// left as background. The completion runs on the main queue, once, with
+// either a snapshot or an error.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/Image.hpp"
+#include "platform/map/CoordinateRegion.hpp"
+#include "platform/map/MapType.hpp"
+#include "platform/map/MapViewport.hpp"
+#include "platform/map/TileOverlay.hpp"
+
+namespace platform {
+
+struct MapSnapshotOptions {
+    // Fitted to the size as a map view fits a region.
+    CoordinateRegion region{{0, 0}, {180, 360}};
+    Size size{256, 256};
+    // Pixels per point; 0 is the main screen's scale.
+    double scale = 0;
+    MapType mapType = MapType::Standard;
+    // Stored for the app; the stand-in's map has neither.
+    bool showsBuildings = true;
+    bool showsPointsOfInterest = true;
+    // Tiles drawn over the background, when set.
+    std::shared_ptr<TileOverlay> tileOverlay;
+};
+
+class MapSnapshot {
+  public:
+    MapSnapshot(Image image, MapViewport viewport);
+    const Image& image() const { return image_; }
+    // Where a coordinate lies in the image, in points.
+    Point pointForCoordinate(const Coordinate& coordinate) const;
+    const MapViewport& viewport() const { return viewport_; }
+
+  private:
+    Image image_;
+    MapViewport viewport_;
+};
+
+struct MapSnapshotError {
+    std::string message;
+};
+
+class MapSnapshotter {
+  public:
+    using Completion = std::function<void(std::shared_ptr<MapSnapshot> snapshot,
+                                          std::optional<MapSnapshotError> error)>;
+
+    explicit MapSnapshotter(MapSnapshotOptions options);
+    ~MapSnapshotter();
+    MapSnapshotter(const MapSnapshotter&) = delete;
+    MapSnapshotter& operator=(const MapSnapshotter&) = delete;
+
+    const MapSnapshotOptions& options() const { return options_; }
+
+    // Takes the snapshot; it goes on if the snapshotter is dropped. A second
+    // start while one runs, an empty size or an invalid region completes
+    // with an error.
+    void start(Completion completion);
+    // The completion is not called for a snapshot that is cancelled.
+    void cancel();
+    bool isLoading() const;
+
+    struct Job;
+
+  private:
+    MapSnapshotOptions options_;
+    std::shared_ptr<Job> job_;
+};
+
+}  // namespace platform
