@@ -301,11 +301,9 @@ CommandResult Simulator::pan(const Args& args) {
     if (reach.isEmpty())
         return failure("pan: the map is too small to put a finger on");
     platform::Point mid{reach.midX(), reach.midY()};
-    auto onMap = [&](platform::Point p) {
-        if (p.x < reach.minX() || p.x > reach.maxX() || p.y < reach.minY() || p.y > reach.maxY())
-            return false;
-        // Points and bubbles on the map are subviews that a finger would drag instead.
-        return window->hitTest(p) == map;
+    auto inReach = [&](platform::Point p) {
+        return p.x >= reach.minX() && p.x <= reach.maxX() && p.y >= reach.minY() &&
+               p.y <= reach.maxY();
     };
 
     for (int drag = 0; drag < kMostPanDrags; ++drag) {
@@ -325,15 +323,18 @@ CommandResult Simulator::pan(const Args& args) {
                                u.y != 0 ? reach.height() / 2 / std::fabs(u.y) : HUGE_VAL);
         double stroke = std::min(remaining, 2 * half * 0.98);
         std::optional<std::vector<platform::Point>> path;
-        // Beside the middle when a point on the map is in the way.
+        // The finger goes down on the map itself: beside the middle, with a
+        // shorter stroke, when a point or bubble on the map is in the way.
         for (double offset : {0.0, 40.0, -40.0, 80.0, -80.0, 120.0, -120.0}) {
             platform::Point o{mid.x - u.y * offset, mid.y + u.x * offset};
-            platform::Point from{o.x - u.x * stroke / 2, o.y - u.y * stroke / 2};
-            platform::Point to{o.x + u.x * stroke / 2, o.y + u.y * stroke / 2};
-            if (onMap(from) && onMap(to)) {
-                path = fingerPath(from, to);
-                break;
+            for (double len = stroke; len >= 1 && !path; len /= 2) {
+                platform::Point from{o.x - u.x * len / 2, o.y - u.y * len / 2};
+                platform::Point to{o.x + u.x * len / 2, o.y + u.y * len / 2};
+                if (inReach(from) && inReach(to) && window->hitTest(from) == map)
+                    path = fingerPath(from, to);
             }
+            if (path)
+                break;
         }
         if (!path)
             return failure("pan: no free place on the map to put a finger");
