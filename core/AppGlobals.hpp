@@ -2,6 +2,7 @@
 // The one process-wide record of settings and state that every screen reads.
 // Fields are plain values; their writers set them directly.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +75,27 @@ inline constexpr const char* kKeyAppLaunch1 = "applaunch_1";  // the first launc
 inline constexpr const char* kKeyDistanceDisplay = "distancedisplay";
 inline constexpr const char* kKeyAreaDisplay = "areadisplay";
 
+// A flag that one thread writes and others read: an atomic byte that the
+// record can still copy when it is reset.
+class AtomicFlag {
+public:
+    AtomicFlag(bool value = false) : value_(value) {}
+    AtomicFlag(const AtomicFlag& other) : value_(other.load()) {}
+    AtomicFlag& operator=(const AtomicFlag& other) {
+        value_.store(other.load(), std::memory_order_relaxed);
+        return *this;
+    }
+    AtomicFlag& operator=(bool value) {
+        value_.store(value, std::memory_order_relaxed);
+        return *this;
+    }
+    operator bool() const { return load(); }
+
+private:
+    bool load() const { return value_.load(std::memory_order_relaxed); }
+    std::atomic<bool> value_;
+};
+
 struct AppGlobals {
     // The process's record.
     static AppGlobals& shared();
@@ -110,7 +132,7 @@ struct AppGlobals {
     std::string areaUnitLabel;
     std::string altitudeUnitLabel;
 
-    bool networkReachable = true;  // written whole from the network monitor's queue
+    AtomicFlag networkReachable = true;  // written from the network monitor's thread
     bool landscapeOrientation = false;
     double topLayoutConstant = 0;
     double bottomLayoutConstant = 0;
