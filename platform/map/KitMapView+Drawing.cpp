@@ -1,0 +1,286 @@
+// The map view kit's picture and what lies under a point of it: both go
+// through the same placement of shapes and icons, so a tap lands on what a
+// person sees there.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/Canvas.hpp"
+#include "platform/graphics/Font.hpp"
+#include "platform/graphics/Path.hpp"
+#include "platform/graphics/TextLayout.hpp"
+#include "platform/map/Geodesy.hpp"
+#include "platform/map/KitMapView.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "platform/ui/TimingFunction.hpp"
+
+namespace platform {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The view points of a list of coordinates, each taken at the copy of its
+// longitude nearest the one before, so that a shape across the antimeridian
+// stays whole; the first is taken nearest the view's centre.
+std::vector<Point> pathPoints(const MapViewport& viewport,
+                              const std::vector<Coordinate>& coordinates) {
+    std::vector<Point> points;
+    points.reserve(coordinates.size());
+    double nearX = viewport.center.x;
+    for (const Coordinate& c : coordinates) {
+        double chosen = nearX;
+        points.push_back(viewport.pointForMapPoint(mapPointForCoordinate(c), nearX, &chosen));
+        nearX = chosen;
+    }
+    return points;
+}
+
+Path pathThrough(const std::vector<Point>& points, bool closed) {
+    Path path;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i == 0) {
+            path.moveTo(points[i]);
+        } else {
+            path.lineTo(points[i]);
+        }
+    }
+    if (closed && !points.empty())
+        path.close();
+    return path;
+}
+
+double distanceToSegment(Point p, Point a, Point b) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+StrokeStyle strokeOf(double width) {
+    StrokeStyle s;
+    s.width = width;
+    s.cap = LineCap::Round;
+    s.join = LineJoin::Round;
+    return s;
+}
+
+bool iconShows(const View* icon) {
+    return icon && !icon->isHidden() && icon->alpha() >= 0.01;
+}
+
+// From an icon's own picture (origin at its top-left corner, its bounds'
+// size) to the map view's points: the ground anchor on the marker's place,
+// turned about it and grown by `scale`.
+AffineTransform iconToView(const KitProjection& projection, const KitMarker& marker, Size size,
+                           double scale) {
+    Point at = projection.pointForCoordinate(marker.position());
+    double degrees = marker.isFlat() ? marker.rotation() - projection.viewport().headingDegrees
+                                     : marker.rotation();
+    Point anchor = marker.groundAnchor();
+    return AffineTransform::translation(-anchor.x * size.width, -anchor.y * size.height)
+        .concat(AffineTransform::scale(scale, scale))
+        .concat(AffineTransform::rotation(degrees * kPi / 180))
+        .concat(AffineTransform::translation(at.x, at.y));
+}
+
+// How far a marker's pop has grown at a clock time (1 when it has none).
+double popScale(const KitMarker& marker, double appearedAt, double now) {
+    if (marker.appearAnimation() != KitMarkerAnimation::Pop)
+        return 1;
+    double t = (now - appearedAt) / KitMarker::kPopSeconds;
+    if (t >= 1)
+        return 1;
+    return TimingFunction::easeOut().apply(std::max(0.0, t));
+}
+
+}  // namespace
+
+// ---- Hit testing ------------------------------------------------------------------------------
+
+std::shared_ptr<KitMarker> KitMapView::markerAtPoint(Point p) const {
+    KitProjection projection = this->projection();
+    auto sorted = sortedObjects();
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        auto marker = std::dynamic_pointer_cast<KitMarker>(*it);
+        if (!marker || !marker->isTappable() || !iconShows(marker->iconView().get()))
+            continue;
+        Size size = marker->iconView()->bounds().size;
+        Point local = iconToView(projection, *marker, size, 1).inverted().apply(p);
+        if (local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height)
+            return marker;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<KitOverlay> KitMapView::shapeAtPoint(Point p) const {
+    const MapViewport viewport = projection().viewport();
+    auto sorted = sortedObjects();
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        const auto& object = *it;
+        if (!object->isTappable())
+            continue;
+        if (auto polygon = std::dynamic_pointer_cast<KitPolygon>(object)) {
+            auto points = pathPoints(viewport, polygon->path().coordinates());
+            if (points.size() >= 3 && pathThrough(points, true).contains(p, FillRule::Winding))
+                return object;
+        } else if (auto circle = std::dynamic_pointer_cast<KitCircle>(object)) {
+            Coordinate c = viewport.coordinateForPoint(p);
+            if (circle->radius() > 0 &&
+                distanceBetweenLocations(circle->position(), c) <= circle->radius())
+                return object;
+        } else if (auto line = std::dynamic_pointer_cast<KitPolyline>(object)) {
+            auto points = pathPoints(viewport, line->path().coordinates());
+            double slop = std::max(0.0, line->strokeWidth() / 2) + kLineTapSlopPoints;
+            for (size_t i = 1; i < points.size(); ++i) {
+                if (distanceToSegment(p, points[i - 1], points[i]) <= slop)
+                    return object;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<KitMarker> KitMapView::draggableMarkerAtPoint(Point p) const {
+    KitProjection projection = this->projection();
+    auto sorted = sortedObjects();
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        auto marker = std::dynamic_pointer_cast<KitMarker>(*it);
+        if (!marker || !iconShows(marker->iconView().get()))
+            continue;
+        Size size = marker->iconView()->bounds().size;
+        Point local = iconToView(projection, *marker, size, 1).inverted().apply(p);
+        if (local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height)
+            return marker->isDraggable() ? marker : nullptr;
+    }
+    return nullptr;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+void KitMapView::draw(Canvas& canvas, const Rect& rect) {
+    KitProjection projection = this->projection();
+    const MapViewport& viewport = projection.viewport();
+    paintMapBackground(canvas, viewport, backgroundStyle());
+    double now = RunLoop::main().now();
+    for (const auto& object : sortedObjects()) {
+        if (auto marker = std::dynamic_pointer_cast<KitMarker>(object)) {
+            drawMarker(canvas, projection, *marker, now);
+        } else {
+            drawShape(canvas, viewport, *object);
+        }
+    }
+    if (selected_)
+        drawInfoWindow(canvas, projection, *selected_);
+}
+
+void KitMapView::drawShape(Canvas& canvas, const MapViewport& viewport,
+                           const KitOverlay& shape) const {
+    if (auto polygon = dynamic_cast<const KitPolygon*>(&shape)) {
+        auto points = pathPoints(viewport, polygon->path().coordinates());
+        if (points.size() < 2)
+            return;
+        Path path = pathThrough(points, true);
+        if (points.size() >= 3 && !polygon->fillColor().isClear())
+            canvas.fill(path, polygon->fillColor());
+        if (polygon->strokeWidth() > 0 && !polygon->strokeColor().isClear())
+            canvas.stroke(path, polygon->strokeColor(), strokeOf(polygon->strokeWidth()));
+    } else if (auto circle = dynamic_cast<const KitCircle*>(&shape)) {
+        auto points = pathPoints(viewport, circle->ring());
+        if (points.size() < 3)
+            return;
+        Path path = pathThrough(points, true);
+        if (!circle->fillColor().isClear())
+            canvas.fill(path, circle->fillColor());
+        if (circle->strokeWidth() > 0 && !circle->strokeColor().isClear())
+            canvas.stroke(path, circle->strokeColor(), strokeOf(circle->strokeWidth()));
+    } else if (auto line = dynamic_cast<const KitPolyline*>(&shape)) {
+        auto points = pathPoints(viewport, line->path().coordinates());
+        if (points.size() < 2 || !(line->strokeWidth() > 0) || line->strokeColor().isClear())
+            return;
+        canvas.stroke(pathThrough(points, false), line->strokeColor(),
+                      strokeOf(line->strokeWidth()));
+    }
+}
+
+void KitMapView::drawMarker(Canvas& canvas, const KitProjection& projection,
+                            const KitMarker& marker, double now) const {
+    View* icon = marker.iconView().get();
+    if (!icon)
+        return;
+    icon->layoutIfNeeded();
+    LayerState s = icon->layer().presentation();
+    Size size = s.bounds.size;
+    double scale = popScale(marker, marker.appearedAt_, now);
+    if (!(size.width > 0) || !(size.height > 0) || !(scale > 0))
+        return;
+    // The icon draws itself as in its superview: undo its own placement
+    // there, then put its picture where the marker stands.
+    AffineTransform inSuperview =
+        AffineTransform::translation(-(s.bounds.origin.x + s.anchorPoint.x * size.width),
+                                     -(s.bounds.origin.y + s.anchorPoint.y * size.height))
+            .concat(s.transform.affine())
+            .concat(AffineTransform::translation(s.position.x, s.position.y));
+    AffineTransform place =
+        inSuperview.inverted()
+            .concat(AffineTransform::translation(-s.bounds.origin.x, -s.bounds.origin.y))
+            .concat(iconToView(projection, marker, size, scale));
+    canvas.save();
+    canvas.concat(place);
+    drawViewTree(canvas, *icon);
+    canvas.restore();
+}
+
+void KitMapView::drawInfoWindow(Canvas& canvas, const KitProjection& projection,
+                                const KitMarker& marker) const {
+    if (marker.title().empty() && marker.snippet().empty())
+        return;
+    // The tip points at the info window anchor of the icon (the marker's
+    // place itself when it has no icon).
+    Point tip = projection.pointForCoordinate(marker.position());
+    if (View* icon = marker.iconView().get()) {
+        Size size = icon->bounds().size;
+        Point a = marker.infoWindowAnchor();
+        tip = iconToView(projection, marker, size, 1).apply({a.x * size.width, a.y * size.height});
+    }
+    const double padding = 8, tipHeight = 8, tipHalfWidth = 8, maxTextWidth = 220, radius = 6;
+    const Font titleFont = Font::system(15, FontWeight::SemiBold);
+    const Font snippetFont = Font::system(13);
+    ParagraphStyle style;
+    style.alignment = TextAlignment::Center;
+    Size title = marker.title().empty()
+                     ? Size{0, 0}
+                     : TextLayout(marker.title(), titleFont, maxTextWidth, style).size();
+    Size snippet = marker.snippet().empty()
+                       ? Size{0, 0}
+                       : TextLayout(marker.snippet(), snippetFont, maxTextWidth, style).size();
+    double textWidth = std::ceil(std::max(title.width, snippet.width));
+    double textHeight = std::ceil(title.height + snippet.height);
+    Rect box{tip.x - textWidth / 2 - padding, tip.y - tipHeight - textHeight - 2 * padding,
+             textWidth + 2 * padding, textHeight + 2 * padding};
+
+    Path bubble = Path::roundedRect(box, radius);
+    Path pointer;
+    pointer.moveTo({tip.x - tipHalfWidth, box.maxY() - 0.5});
+    pointer.lineTo({tip.x, tip.y});
+    pointer.lineTo({tip.x + tipHalfWidth, box.maxY() - 0.5});
+    pointer.close();
+    canvas.save();
+    canvas.setShadow({0, 1}, 4, Color::black().withAlpha(0.3));
+    canvas.fill(bubble, Color::whiteColor());
+    canvas.fill(pointer, Color::whiteColor());
+    canvas.restore();
+    double y = box.origin.y + padding;
+    if (title.height > 0) {
+        canvas.drawText(marker.title(), titleFont, Color::black(),
+                        {box.origin.x + padding, y, textWidth, title.height}, style);
+        y += title.height;
+    }
+    if (snippet.height > 0) {
+        canvas.drawText(marker.snippet(), snippetFont, Color::white(0.35),
+                        {box.origin.x + padding, y, textWidth, snippet.height}, style);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "measure/GMapsTxt.hpp"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "Toolbox/Toolbox.hpp"
+#include "core/AppGlobals.hpp"
+#include "platform/graphics/TextLayout.hpp"
+#include "platform/ui/Layer.hpp"
+#include "tests/support/FreshServices.hpp"
+
+namespace {
+
+using platform::Rect;
+
+class GMapsTxtTest : public testsupport::FreshServices {};
+
+TEST_F(GMapsTxtTest, StartsAtTheDeviceSizeWithItsLabel) {
+    struct Case {
+        bool pad;
+        Rect frame;
+        double cornerRadius, fontSize;
+    } cases[] = {{false, Rect(0, 0, 140, 16), 8, 12}, {true, Rect(0, 0, 210, 24), 12, 24}};
+    for (const Case& c : cases) {
+        AppGlobals::shared().isPad = c.pad;
+        GMapsTxt bubble;
+        EXPECT_EQ(bubble.frame(), c.frame);
+        EXPECT_EQ(bubble.idxLabel()->frame(), c.frame);
+        EXPECT_EQ(bubble.layer().cornerRadius(), c.cornerRadius);
+        EXPECT_TRUE(bubble.clipsToBounds());
+        EXPECT_EQ(bubble.idxLabel()->font().pointSize(), c.fontSize);
+        EXPECT_EQ(bubble.idxLabel()->numberOfLines(), 0);
+        EXPECT_EQ(bubble.backgroundColor(), platform::Color::rgba8(61, 61, 61, 0.75));
+        EXPECT_FALSE(bubble.mini());
+    }
+}
+
+TEST_F(GMapsTxtTest, SetValueSizesTheBubbleToTheTextByDeviceAndForm) {
+    // The measuring font size, the margin and the inset of each form.
+    struct Case {
+        bool pad, mini;
+        const char* text;
+        int64_t fontSize;
+        double margin, inset;
+    } cases[] = {
+        {false, false, "🅓 1,204.5 m\n🅐 3.120 ha", 14, 10, 5},
+        {true, false, "🅡 12 m\n🅟 75.4 m\n🅐 452.4 m²", 22, 14, 7},
+        {false, true, "35.2 m", 12, 6, 3},
+        {true, true, "35.2 m", 18, 12, 6},
+        // An empty text leaves a bubble of no width.
+        {false, true, "", 12, 6, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        AppGlobals::shared().isPad = c.pad;
+        GMapsTxt bubble;
+        bubble.setFrame(Rect(40, 60, bubble.frame().size.width, bubble.frame().size.height));
+        bubble.setMini(c.mini);
+        bubble.setValue(c.text);
+        platform::Size text =
+            platform::measureText(c.text, Toolbox::manropeFont(ManropeWeightSemiBold, c.fontSize));
+        double w = std::ceil(text.width), h = std::ceil(text.height);
+        EXPECT_EQ(bubble.idxLabel()->text(), c.text);
+        EXPECT_EQ(bubble.idxLabel()->frame(), Rect(c.inset, 0, w, h));
+        EXPECT_EQ(bubble.bounds(), Rect(c.inset, 0, w, h));
+        // The frame kept its origin while it grew to w + margin; the bounds,
+        // set last, shrank it to w about the same centre.
+        EXPECT_DOUBLE_EQ(bubble.center().x, 40 + (w + c.margin) / 2);
+        EXPECT_DOUBLE_EQ(bubble.center().y, 60 + h / 2);
+        EXPECT_TRUE(bubble.value().empty()) << "the bubble never kept its text";
+    }
+}
+
+}  // namespace
+
+#include "platform/map/KitMapView.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "tests/platform/graphics/PixelProbe.hpp"
+
+namespace {
+
+TEST_F(GMapsTxtTest, OnAKitMarkerTheTextBoxStandsCentredOnThePosition) {
+    using namespace platform;
+    auto map = std::make_shared<KitMapView>(Rect(0, 0, 300, 200),
+                                            KitCameraPosition({47.3003, 8.5004}, 17));
+    auto bubble = std::make_shared<GMapsTxt>();
+    bubble->setMini(true);
+    bubble->setValue("123.45 m");
+    auto marker = KitMarker::make({47.3003, 8.5004});
+    marker->setIconView(bubble);
+    marker->setGroundAnchor({0.5, 0.5});
+    marker->setFlat(true);
+    marker->setMap(map);
+    Image image = renderView(*map, 1);
+    ASSERT_TRUE(image.writePNG(std::string(VELMORANT_BINARY_DIR) + "/kit-bubble.png"));
+    Size box = bubble->bounds().size;
+    const Color land = MapBackgroundStyle::forMapType(MapType::Standard).land;
+    auto covered = [&](Point p) { return !colorNear(image.colorAt(p), land, 3.0 / 255); };
+    // Just inside and just outside the middle of each side of the box.
+    const double half[2] = {box.width / 2, box.height / 2};
+    for (double edge : {-1.5, 1.5}) {
+        SCOPED_TRACE(edge);
+        bool in = edge < 0;
+        EXPECT_EQ(covered({150 - half[0] - edge, 100}), in);
+        EXPECT_EQ(covered({150 + half[0] + edge, 100}), in);
+        EXPECT_EQ(covered({150, 100 - half[1] - edge}), in);
+        EXPECT_EQ(covered({150, 100 + half[1] + edge}), in);
+    }
+}
+
+}  // namespace
