@@ -1,0 +1,263 @@
+#include "kit/PopMenu.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/AppGlobals.hpp"
+#include "kit/PopMenuCell.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Device.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "platform/ui/TouchDriver.hpp"
+#include "platform/ui/Window.hpp"
+#include "tests/kit/KitFixture.hpp"
+
+using platform::Image;
+using platform::Point;
+using platform::Rect;
+using platform::RunLoop;
+using namespace kittest;
+
+namespace {
+
+// Titles name their measured width: "w95" measures 95 points, before the
+// measurer's own addition.
+double measured(const std::string& title, const platform::Font&, double wider) {
+    return std::stod(title.substr(1)) + wider;
+}
+
+std::vector<std::string> titlesOf(std::vector<int> widths) {
+    std::vector<std::string> titles;
+    for (int w : widths)
+        titles.push_back("w" + std::to_string(w));
+    return titles;
+}
+
+class Recorder : public PopMenuDelegate {
+  public:
+    void popMenuDidSelectedAtIndex(long index, PopMenu& menu) override {
+        calls.push_back("select " + std::to_string(index) + " tag " + std::to_string(menu.tag()));
+    }
+    void popMenuClosed(PopMenu& menu) override {
+        calls.push_back("closed tag " + std::to_string(menu.tag()));
+    }
+    std::vector<std::string> calls;
+};
+
+class PopMenuTest : public testsupport::FreshServices {
+  protected:
+    void useDevice(const std::string& profile) {
+        platform::Device::current().install(*platform::DeviceProfile::named(profile));
+        AppGlobals::shared().isPad = platform::Device::current().isTablet();
+        window = std::make_shared<platform::Window>();
+        window->setBackgroundColor(kWhite);
+        window->makeKeyAndVisible();
+    }
+    std::shared_ptr<PopMenu> menu(const std::vector<std::string>& titles, size_t iconCount = 0,
+                                  double width = -1, long selected = -1) {
+        std::vector<Image> icons(iconCount, solidImage({20, 20}, kBlue));
+        return PopMenu::initWithTitles(titles, icons, width, selected, std::nullopt, Image(),
+                                       nullptr, measured);
+    }
+
+    std::shared_ptr<platform::Window> window;
+    platform::LogCapture log;  // keeps the placement lines out of the output
+};
+
+}  // namespace
+
+TEST_F(PopMenuTest, WidthsAndHeightsFollowTheTitlesAndTheDevice) {
+    struct Case {
+        const char* device;
+        std::vector<int> widths;  // one title per entry
+        size_t icons;
+        double given;
+        double width, height;
+        bool bounces;
+    } cases[] = {
+        {"phone", {95, 30}, 0, -1, 140, 128, false},
+        {"phone", {95, 30}, 2, -1, 179, 128, false},
+        {"phone", {45}, 0, -1, 140, 74, false},
+        {"phone", {45}, 1, -1, 140, 74, false},
+        {"phone", {95, 30, 20}, 2, -1, 140, 182, false},  // too few icons: none shown
+        {"phone", {10, 10, 10, 10, 10}, 0, 300, 300, 290, false},
+        {"phone", {10, 10, 10, 10, 10, 10}, 0, 100, 140, 344, true},
+        {"phone", std::vector<int>(10, 10), 0, -1, 140, 452, true},
+        {"phone", {}, 3, -1, 370, 182, false},  // icons only: the screen less 20
+        {"tablet", {200, 30}, 0, -1, 290, 176, false},
+        {"tablet", {200, 30}, 2, -1, 368, 176, false},
+        {"tablet", {50}, 0, -1, 240, 98, false},
+        {"tablet", std::vector<int>(12, 10), 0, -1, 240, 644, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " " + std::to_string(c.widths.size()) + " titles, " +
+                     std::to_string(c.icons) + " icons");
+        useDevice(c.device);
+        auto made = menu(titlesOf(c.widths), c.icons, c.given);
+        EXPECT_EQ(made->frame().size, (platform::Size{c.width, c.height}));
+        EXPECT_EQ(made->contentView->frame(), Rect(0, 10, c.width, c.height - 20));
+        EXPECT_EQ(made->contentView->bounces(), c.bounces);
+        EXPECT_EQ(made->alpha(), 0);
+    }
+}
+
+TEST_F(PopMenuTest, PlacementFlipAndClampingOnTheScreen) {
+    struct Case {
+        const char* name;
+        const char* device;
+        int rows;
+        std::optional<Point> point;  // shown at a point, else at the view
+        Rect button;                 // the anchoring view; empty for none
+        Point origin;
+        bool above;
+        double arrow;  // kArrowPosition
+    } cases[] = {
+        {"below a point", "phone", 3, Point{195, 300}, {}, {125, 300}, false, 70},
+        {"kept 10 from the right edge", "phone", 3, Point{380, 300}, {}, {240, 300}, false, 128},
+        {"kept 10 from the left edge", "phone", 3, Point{5, 300}, {}, {10, 300}, false, 12},
+        {"above a point near the bottom", "phone", 3, Point{195, 700}, {}, {125, 518}, true, 70},
+        // These used to leave the top of the menu off the screen.
+        {"a tall menu kept on the screen", "phone", 10, Point{195, 400}, {}, {125, 0}, true, 70},
+        {"at the centre of a small phone",
+         "phone-small",
+         10,
+         std::nullopt,
+         {},
+         {117.5, 0},
+         true,
+         70},
+        {"below a button at the left",
+         "phone",
+         3,
+         std::nullopt,
+         Rect(20, 100, 44, 44),
+         {25, 144},
+         false,
+         32},
+        {"above a button near the bottom",
+         "phone",
+         3,
+         std::nullopt,
+         Rect(300, 780, 44, 44),
+         {240, 598},
+         true,
+         58},
+        {"above a button on a tablet",
+         "tablet",
+         3,
+         std::nullopt,
+         Rect(400, 1100, 60, 60),
+         {310, 816},
+         true,
+         120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDevice(c.device);
+        auto made = menu(std::vector<std::string>(c.rows, "w10"));
+        if (c.point) {
+            made->showAtPoint(*c.point);
+        } else if (!c.button.isEmpty()) {
+            auto button = std::make_shared<platform::View>(c.button);
+            window->addSubview(button);
+            made->showPop(button);
+        } else {
+            made->showPop(nullptr);
+        }
+        EXPECT_EQ(made->frame().origin, c.origin);
+        EXPECT_EQ(made->frame().origin.y < made->anchorPoint.y, c.above);
+        EXPECT_EQ(made->kArrowPosition, c.arrow);
+        // A menu above its anchor has its arrow mask turned a half turn.
+        auto mask = made->mainView->layer().mask();
+        ASSERT_TRUE(mask);
+        EXPECT_EQ(!mask->affineTransform().isIdentity(), c.above);
+        const Rect screen = window->bounds();
+        EXPECT_TRUE(screen.contains(made->frame().origin));
+        EXPECT_LE(made->frame().maxY(), screen.maxY());
+        EXPECT_LE(made->frame().maxX(), screen.maxX());
+    }
+}
+
+TEST_F(PopMenuTest, TheDelegateHearsTheClosingBeforeTheChoiceAndOnlyOnce) {
+    useDevice("phone");
+    auto recorder = std::make_shared<Recorder>();
+    platform::TouchDriver finger(window);
+
+    auto chosen = PopMenu::showAtPoint(Point{195, 200}, {"One", "Two", "Three"}, {}, -1,
+                                       std::nullopt, Image(), recorder, 7);
+    window->layoutIfNeeded();
+    EXPECT_EQ(chosen->bgView->superview(), window);
+    const Rect rows = chosen->contentView->convertRectTo(chosen->contentView->bounds(), nullptr);
+    finger.tap({rows.midX(), rows.minY() + 54 * 1.5});
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"closed tag 7", "select 1 tag 7"}));
+    // A row during the closing animation and a second dismiss do nothing.
+    chosen->didSelectRow(*chosen->contentView, platform::IndexPath::forRow(2, 0));
+    chosen->dismiss();
+    RunLoop::main().advance(0.3);
+    EXPECT_EQ(recorder->calls.size(), 2u);
+    EXPECT_EQ(chosen->superview(), nullptr);
+    EXPECT_EQ(chosen->bgView->superview(), nullptr);
+    EXPECT_EQ(chosen->delegate.lock(), nullptr);
+
+    // A tap outside only closes.
+    recorder->calls.clear();
+    auto outside = PopMenu::showAtPoint(Point{195, 200}, {"One", "Two"}, {}, -1, std::nullopt,
+                                        Image(), recorder, 3);
+    window->layoutIfNeeded();
+    finger.tap({20, 800});
+    finger.settle();
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"closed tag 3"}));
+
+    // With touches outside turned off, the background keeps the menu open.
+    recorder->calls.clear();
+    auto kept =
+        PopMenu::showAtPoint(Point{195, 200}, {"One"}, {}, -1, std::nullopt, Image(), recorder, 4);
+    kept->setDismissOnTouchOutside(false);
+    finger.tap({20, 800});
+    finger.settle();
+    EXPECT_TRUE(recorder->calls.empty());
+}
+
+TEST_F(PopMenuTest, RowsShowTheirIconsTitlesAndIndicators) {
+    useDevice("phone");
+    auto pngOf = [](const std::string& name) { return platform::imageNamed(name).pngData(); };
+    auto check = [&](long selected, size_t icons, std::vector<std::string> indicators,
+                     double iconWidth) {
+        auto made = PopMenu::initWithTitles({"One", "Two", "Three"},
+                                            std::vector<Image>(icons, solidImage({20, 20}, kRed)),
+                                            -1, selected, std::nullopt, Image(), nullptr);
+        made->showAtPoint({195, 200});
+        window->layoutIfNeeded();
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            auto cell = std::dynamic_pointer_cast<PopMenuCell>(
+                made->contentView->cellForRow(platform::IndexPath::forRow(row, 0)));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->txtLabel.lock()->text(),
+                      (std::vector<std::string>{"One", "Two", "Three"})[row]);
+            EXPECT_EQ(cell->txtLabel.lock()->font().name(), "Manrope-SemiBold");
+            EXPECT_EQ(cell->indicatorView.lock()->image().pngData(), pngOf(indicators[row]));
+            EXPECT_EQ(cell->iconViewWidthLayout.lock()->constant(), iconWidth);
+        }
+        made->dismiss();
+        RunLoop::main().advance(0.3);
+    };
+    check(2, 3, {"radiooff-white", "radiooff-white", "radioon-white"}, 30);
+    check(-1, 0, {"indicator_grey", "indicator_grey", "indicator_grey"}, 0);
+    // Too few icons: the rows show none.
+    check(-1, 2, {"indicator_grey", "indicator_grey", "indicator_grey"}, 0);
+
+    // Drawn: the card over the dim background.
+    auto shown = PopMenu::showAtPoint({195, 200}, {"Polygon", "Line", "Circle"}, {}, -1,
+                                      std::nullopt, Image(), nullptr, 0);
+    RunLoop::main().advance(0.3);
+    Image screen = platform::renderWindow(*window);
+    EXPECT_TRUE(screen.writePNG(std::string(VELMORANT_BINARY_DIR) + "/kit-popmenu-phone.png"));
+    const Rect card = shown->frame();
+    EXPECT_TRUE(colorNear(screen.colorAt({card.minX() + 30, card.minY() + 15}), kWhite));
+    EXPECT_TRUE(colorNear(screen.colorAt({20, 800}), platform::Color::white(0.9)));
+}
