@@ -1,8 +1,16 @@
-// Program entry of the simulator. Until the simulator exists it starts and
-// exits cleanly.
-#include <cstdio>
+// The program's entry: the simulator starts the platform application with
+// the app's delegate on a simulated device.
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/simulator/Program.hpp"
+#include "measure/VEDelegate.hpp"
 
 int main(int argc, char** argv) {
-    std::printf("velmorant: the simulator is not built yet\n");
-    return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return simulator::runProgram(args, [] { return std::make_shared<VEDelegate>(); },
+                                 {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
 }

@@ -124,6 +124,12 @@ bool Application::rotate(InterfaceOrientation to, double durationSeconds) {
     return true;
 }
 
+Rect Application::statusBarFrame() const {
+    const Device& d = Device::current();
+    Rect screen = Screen::main().bounds();
+    return {0, 0, screen.size.width, d.profile().safeArea(d.orientation()).top};
+}
+
 void Application::enterBackground() {
     if (state_ == ApplicationState::Background || state_ == ApplicationState::NotRunning)
         return;

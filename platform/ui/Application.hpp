@@ -100,6 +100,10 @@ class Application {
         urlOpened_ = std::move(handler);
     }
 
+    // The status bar's frame in screen coordinates: the top strip of the
+    // screen as tall as the safe area's top for the current orientation (no
+    // height where the bar is hidden, as on a phone in landscape).
+    Rect statusBarFrame() const;
     StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
     void setStatusBarStyle(StatusBarStyle style, bool animated = false) { statusBarStyle_ = style; }
 

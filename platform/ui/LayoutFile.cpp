@@ -243,6 +243,7 @@ class Builder {
             if (!entry["outlet"].is_string())
                 return fail("bad outlet on " + describe(entry));
             std::string name = entry["outlet"].get<std::string>();
+            node.view->setOutletName(name);
             auto r = target.bindView(name, node.view);
             if (r == OutletRegistry::Bind::Missing) {
                 return fail("the outlet \"" + name + "\" is not known to " + whose);

@@ -85,6 +85,10 @@ class View : public Responder, public LayoutOwner {
 
     int64_t tag() const { return tag_; }
     void setTag(int64_t tag) { tag_ = tag; }
+    // The outlet name the view was bound to in its layout file (empty when
+    // none), so the simulator can find a view by the name a person reads there.
+    const std::string& outletName() const { return outletName_; }
+    void setOutletName(const std::string& name) { outletName_ = name; }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
 
@@ -224,6 +228,7 @@ class View : public Responder, public LayoutOwner {
     std::optional<Color> tintColor_;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     int64_t tag_ = 0;
+    std::string outletName_;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = true;
 };

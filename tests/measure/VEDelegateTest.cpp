@@ -2,16 +2,67 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AppGlobals.hpp"
-#include "platform/foundation/FileManager.hpp"
-#include "platform/foundation/UserDefaults.hpp"
-#include "tests/support/FreshServices.hpp"
+#include <chrono>
+#include <cmath>
+#include <thread>
 
+#include "core/AppGlobals.hpp"
+#include "core/VECoreManager.hpp"
+#include "core/VEDataMgr.hpp"
+#include "measure/VEDelegateStandIns.hpp"
+#include "platform/foundation/DateFormatter.hpp"
+#include "platform/foundation/FileManager.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/Paths.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Device.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Window.hpp"
+#include "tests/support/FreshServices.hpp"
+#include "tests/support/LoopbackServer.hpp"
+#include "tests/support/ServiceSettingsFile.hpp"
+
+using platform::Application;
+using platform::DeviceProfile;
+using platform::InterfaceOrientation;
 using platform::UserDefaults;
 
 namespace {
 
-class VEDelegateTest : public testsupport::FreshServices {};
+class VEDelegateTest : public testsupport::FreshServices {
+  protected:
+    // Launches the app on the profile; the network monitor watches `monitorHost`
+    // (a closed loopback port unless a test says otherwise).
+    std::shared_ptr<VEDelegate> launch(DeviceProfile profile,
+                                       const std::string& monitorHost = "127.0.0.1:9") {
+        testsupport::writeServiceSettings(R"({"monitor": {"scheme": "http", "host": ")" +
+                                          monitorHost +
+                                          R"("}, "mapKit": {"apiKey": "kit-key-from-settings"}})");
+        auto delegate = std::make_shared<VEDelegate>();
+        EXPECT_TRUE(Application::shared().launch(delegate, profile));
+        return delegate;
+    }
+
+    static DeviceProfile profile(const std::string& name,
+                                 InterfaceOrientation o = InterfaceOrientation::Portrait) {
+        DeviceProfile p = *DeviceProfile::named(name);
+        p.orientation = o;
+        return p;
+    }
+
+    // Waits (in real time, the monitor runs on its own thread) until the flag
+    // reads `value`; false when it does not within a few seconds.
+    static bool reachableBecomes(bool value) {
+        for (int i = 0; i < 500; ++i) {
+            if (AppGlobals::shared().networkReachable == value)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+};
 
 TEST_F(VEDelegateTest, FirstLaunchWritesTheDefaultsAndLoadsThem) {
     const AppGlobals& g = AppGlobals::shared();
@@ -76,6 +127,198 @@ TEST_F(VEDelegateTest, SecondLaunchWritesNothingAndLoadsTheUsersChoices) {
     EXPECT_FALSE(UserDefaults::standard().boolForKey("distancedisplay"));
     EXPECT_EQ(platform::FileManager::readFile(UserDefaults::standardFilePath()).value(),
               fileBefore);
+}
+
+// ---- Orientation ----
+
+TEST_F(VEDelegateTest, OrientationAnswerSetsTheLayoutConstantsForEachDevice) {
+    const auto L = InterfaceOrientation::LandscapeLeft;
+    const auto P = InterfaceOrientation::Portrait;
+    struct Row {
+        const char* device;
+        double width, height;  // 0: the profile's own screen
+        InterfaceOrientation orientation;
+        bool autoRotate;
+        bool pad, homeIndicator, island;
+        double top, bottom, leading, widthConstant;
+        unsigned mask;
+        const char* logLine;  // nullptr: nothing logged
+    };
+    const Row rows[] = {
+        // Tablets: 820 and 834 wide get 600; 1024 gets 768 rather than 833.33.
+        {"tablet", 0, 0, P, false, true, true, false, 44, 15, 10, 600, 2, "landscape 0"},
+        {"tablet", 834, 1194, P, false, true, true, false, 44, 15, 10, 600, 2, "landscape 0"},
+        {"tablet", 835, 1194, P, true, true, true, false, 44, 15, 10, 835.0 * 625 / 768, 30,
+         nullptr},
+        {"tablet-large", 0, 0, P, false, true, false, false, 30, 15, 10, 768, 2, "landscape 0"},
+        {"tablet-large", 0, 0, L, false, true, false, false, 14, 14, 44, 768, 24, "landscape 1"},
+        {"tablet", 0, 0, L, true, true, true, false, 14, 14, 44, 768, 30, nullptr},
+        // Phones: landscape is two thirds of the screen wide.
+        {"phone", 0, 0, L, false, false, true, false, 14, 14, 34, 562.67, 24, "landscape 1"},
+        {"phone", 0, 0, L, true, false, true, false, 14, 14, 34, 562.67, 30, nullptr},
+        {"phone", 0, 0, P, false, false, true, false, 38, 24, 0, 390, 2, "landscape 0"},
+        {"phone-island", 0, 0, P, true, false, true, true, 60, 24, 0, 393, 30, nullptr},
+        {"phone-small", 0, 0, P, false, false, false, false, 24, 5, 0, 375, 2, "landscape 0"},
+        {"phone-small", 0, 0, L, false, false, false, false, 14, 14, 34, 444.67, 24, "landscape 1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.device) + " " + std::to_string(row.width) +
+                     (platform::isLandscape(row.orientation) ? " landscape" : " portrait") +
+                     (row.autoRotate ? " rotating" : " fixed"));
+        relaunch();
+        UserDefaults::standard().setBool(row.autoRotate, "KEY_APP_AUTO_ROTATE");
+        DeviceProfile p = profile(row.device, row.orientation);
+        if (row.width > 0)
+            p.portraitSize = {row.width, row.height};
+        auto delegate = launch(p);
+
+        const AppGlobals& g = AppGlobals::shared();
+        EXPECT_EQ(g.isPad, row.pad);
+        EXPECT_EQ(g.hasHomeIndicator, row.homeIndicator);
+        EXPECT_EQ(g.isDynamicIsland, row.island);
+        EXPECT_EQ(g.appCornerRadius, row.pad ? 20 : 10);
+
+        platform::LogCapture log;
+        auto mask =
+            delegate->supportedInterfaceOrientations(Application::shared(), delegate->window.get());
+        ASSERT_TRUE(mask.has_value());
+        EXPECT_EQ(*mask, row.mask);
+        EXPECT_EQ(log.lines(),
+                  row.logLine ? std::vector<std::string>{row.logLine} : std::vector<std::string>{});
+        EXPECT_EQ(g.landscapeOrientation, platform::isLandscape(row.orientation));
+        EXPECT_EQ(g.topLayoutConstant, row.top);
+        EXPECT_EQ(g.bottomLayoutConstant, row.bottom);
+        EXPECT_EQ(g.leadingLayoutConstant, row.leading);
+        EXPECT_EQ(g.trailingLayoutConstant, row.leading);
+        EXPECT_NEAR(g.widthLayoutConstant, row.widthConstant, 0.005);
+    }
+}
+
+TEST_F(VEDelegateTest, TurningTheDeviceRecomputesTheConstantsOnlyWhileRotationIsAllowed) {
+    UserDefaults::standard().setBool(true, "KEY_APP_AUTO_ROTATE");
+    launch(profile("phone"));
+    Application& app = Application::shared();
+    ASSERT_TRUE(app.rotate(InterfaceOrientation::LandscapeRight));
+    const AppGlobals& g = AppGlobals::shared();
+    EXPECT_TRUE(g.landscapeOrientation);
+    EXPECT_NEAR(g.widthLayoutConstant, 844.0 * 2 / 3, 1e-9);
+    EXPECT_EQ(g.leadingLayoutConstant, 34);
+
+    // Rotation switched off in the settings: the interface keeps landscape.
+    AppGlobals::shared().autoRotate = false;
+    EXPECT_FALSE(app.rotate(InterfaceOrientation::Portrait));
+    EXPECT_EQ(app.interfaceOrientation(), InterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(app.askSupportedOrientations(), platform::kOrientationMaskLandscape);
+}
+
+// ---- Launch ----
+
+TEST_F(VEDelegateTest, LaunchFillsTheRecordAndShowsTheRootScreen) {
+    UserDefaults::standard().setInteger(3, "KEY_TOOL_SELECTED_IDX");
+    auto delegate = launch(profile("phone"));
+    const AppGlobals& g = AppGlobals::shared();
+
+    EXPECT_EQ(standin::registeredMapKitKey(), "kit-key-from-settings");
+    ASSERT_TRUE(g.timestampFormatter);
+    EXPECT_EQ(g.timestampFormatter->dateFormat(), "MM/dd/yyyy hh:mm");
+    EXPECT_EQ(g.databasePath,
+              platform::appendPathComponent(platform::documentsDirectory(), "velmorant.db"));
+    EXPECT_TRUE(platform::FileManager::fileExists(g.databasePath));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("applaunch_1"));
+    EXPECT_EQ(g.distanceUnit, LengthUnitMeter);
+    EXPECT_EQ(g.selectedToolIndex, 3);
+
+    const standin::ProgressDisplayStyle& style = standin::progressDisplayStyle();
+    EXPECT_EQ(style.minimumDisplayTimeSeconds, 1.0);
+    EXPECT_EQ(style.defaultStyle, 1);
+    EXPECT_EQ(style.font.pointSize(), 15);
+    EXPECT_EQ(style.font.name(), "Manrope-Medium");
+    EXPECT_TRUE(style.threeDotsSpinner);
+
+    ASSERT_TRUE(delegate->window);
+    EXPECT_TRUE(delegate->window->isKeyWindow());
+    EXPECT_TRUE(delegate->window->isVisible());
+    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+        delegate->window->rootViewController());
+    ASSERT_TRUE(navigation);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    ASSERT_TRUE(delegate->navigationDelegate);
+    EXPECT_EQ(navigation->delegate(), delegate->navigationDelegate);
+    ASSERT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(navigation->topViewController()->appearance(),
+              platform::ViewController::Appearance::Appeared);
+}
+
+TEST_F(VEDelegateTest, TabletProgressFontIsTwiceThePhones) {
+    launch(profile("tablet"));
+    EXPECT_EQ(standin::progressDisplayStyle().font.pointSize(), 30);
+}
+
+TEST_F(VEDelegateTest, FirstPageOfSavedMeasurementsArrivesHalfASecondAfterLaunch) {
+    // A measurement saved in an earlier run.
+    launch(profile("phone"));
+    auto earlier = std::make_shared<NewMeasureObj>();
+    earlier->name = "Orchard";
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(earlier));
+    relaunch();
+
+    launch(profile("phone"));
+    const auto list = AppGlobals::shared().savedMeasures;
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->empty());
+    platform::RunLoop::main().advance(0.49);
+    EXPECT_TRUE(list->empty());
+    platform::RunLoop::main().advance(0.01);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ(list->front()->name, "Orchard");
+    EXPECT_EQ(AppGlobals::shared().savedMeasures, list);  // filled in place
+}
+
+TEST_F(VEDelegateTest, NetworkFlagStartsSetAndFollowsTheMonitor) {
+    // The flag reads YES before the monitor has said anything ...
+    EXPECT_TRUE(AppGlobals::shared().networkReachable);
+    {
+        testsupport::LoopbackServer server;
+        launch(profile("phone"), server.hostAndPort());
+        // ... stays YES when the host answers ...
+        EXPECT_TRUE(AppGlobals::shared().networkReachable);
+        platform::RunLoop::main().advance(60);
+        EXPECT_TRUE(AppGlobals::shared().networkReachable);
+    }
+    // ... and turns NO when the monitored host cannot be reached.
+    relaunch();
+    launch(profile("phone"), "127.0.0.1:9");
+    EXPECT_TRUE(reachableBecomes(false));
+}
+
+// ---- Background and status bar ----
+
+TEST_F(VEDelegateTest, BackgroundRemovesOnlyTheAppsCacheFolder) {
+    launch(profile("phone"));
+    const std::string caches = VECoreManager::getCacheFolder();
+    const std::string mine = platform::appendPathComponent(caches, "com.kelvo.app.velmorant");
+    const std::string other = platform::appendPathComponent(caches, "tiles");
+    ASSERT_TRUE(platform::FileManager::createDirectory(mine + "/nested"));
+    ASSERT_TRUE(platform::FileManager::createDirectory(other));
+    ASSERT_TRUE(platform::FileManager::writeAtomically(mine + "/nested/a.png", "png"));
+
+    Application::shared().enterBackground();
+    EXPECT_FALSE(platform::FileManager::fileExists(mine));
+    EXPECT_TRUE(platform::FileManager::fileExists(other));
+
+    // Nothing left to remove the next time: nothing happens.
+    Application::shared().enterForeground();
+    Application::shared().enterBackground();
+    EXPECT_FALSE(platform::FileManager::fileExists(mine));
+    EXPECT_TRUE(platform::FileManager::fileExists(other));
+}
+
+TEST_F(VEDelegateTest, StatusBarRectIsInTheViewsCoordinates) {
+    auto delegate = launch(profile("phone"));
+    auto view = std::make_shared<platform::View>(platform::Rect(20, 100, 200, 200));
+    delegate->window->addSubview(view);
+    EXPECT_EQ(delegate->rectFromStatusbar(view), platform::Rect(-20, -100, 390, 47));
+    EXPECT_EQ(delegate->rectFromStatusbar(delegate->window), platform::Rect(0, 0, 390, 47));
 }
 
 }  // namespace

@@ -1,0 +1,297 @@
+#include "app/simulator/Simulator.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/simulator/Program.hpp"
+#include "measure/VEDelegate.hpp"
+#include "platform/foundation/FileManager.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/graphics/Image.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/LayoutFile.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/Window.hpp"
+#include "platform/ui/sheets/AlertController.hpp"
+#include "tests/support/FreshServices.hpp"
+#include "tests/support/ServiceSettingsFile.hpp"
+
+using simulator::CommandResult;
+using simulator::Simulator;
+
+namespace {
+
+// A screen of a title, two buttons (one without an outlet), a hidden button
+// and a text field, loaded from a layout file; "Ask me" presents an alert.
+class TestScreen : public platform::ViewController {
+  public:
+    TestScreen() { setLayoutPath(VELMORANT_TEST_DATA "/layouts/SimulatorTestScreen.json"); }
+
+    std::shared_ptr<platform::Label> titleLabel;
+    std::shared_ptr<platform::Button> saveButton;
+    std::shared_ptr<platform::Button> hiddenButton;
+    std::shared_ptr<platform::TextField> nameField;
+    int saves = 0;
+    std::string answered;
+
+    void registerOutlets(platform::OutletRegistry& r) override {
+        r.outlet("titleLabel", titleLabel);
+        r.outlet("saveButton", saveButton);
+        r.outlet("hiddenButton", hiddenButton);
+        r.outlet("nameField", nameField);
+        r.action("savePressed", [this](const auto&) { ++saves; });
+        r.action("askPressed", [this](const auto&) {
+            auto alert = platform::AlertController::make("Leave?", "Nothing is saved yet.",
+                                                         platform::AlertControllerStyle::Alert);
+            for (const char* title : {"Keep", "Discard"}) {
+                alert->addAction(platform::AlertAction::make(
+                    title, platform::AlertActionStyle::Default,
+                    [this](platform::AlertAction& a) { answered = a.title(); }));
+            }
+            present(alert, false);
+        });
+    }
+};
+
+class TestDelegate : public platform::ApplicationDelegate {
+  public:
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<TestScreen> screen;
+
+    bool didFinishLaunching(platform::Application&) override {
+        window = std::make_shared<platform::Window>();
+        screen = std::make_shared<TestScreen>();
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        return true;
+    }
+};
+
+class SimulatorTest : public testsupport::FreshServices {
+  protected:
+    void SetUp() override {
+        FreshServices::SetUp();
+        // The network monitor watches a closed loopback port, never a real host.
+        testsupport::writeServiceSettings(
+            R"({"monitor": {"scheme": "http", "host": "127.0.0.1:9"}})");
+    }
+
+    std::string shots() const { return home() + "/Screenshots"; }
+
+    simulator::Setup setupWith(simulator::DelegateFactory factory) const {
+        simulator::Setup s;
+        s.home = home();
+        s.shots = shots();
+        s.makeDelegate = std::move(factory);
+        return s;
+    }
+
+    std::string writeScript(const std::string& text) const {
+        std::string path = home() + "/script.txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    struct Run {
+        int code;
+        std::string out, err;
+    };
+    Run runProgram(std::vector<std::string> args, const std::string& input = "",
+                   bool terminal = false) {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        int code = simulator::runProgram(args, [] { return std::make_shared<VEDelegate>(); },
+                                         {in, out, err, terminal});
+        return {code, out.str(), err.str()};
+    }
+
+    static bool contains(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+};
+
+TEST_F(SimulatorTest, SessionScriptLaunchesTheAppAndWritesItsScreenshot) {
+    std::string script = writeScript(
+        "# launch, look, leave\n"
+        "wait 1\n"
+        "screenshot launched\n"
+        "quit\n"
+        "screenshot never\n");
+    Run run = runProgram({"--home", home(), "--session", script});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "app home: " + home())) << run.out;
+    EXPECT_TRUE(contains(run.out, "screenshot " + shots() + "/launched.png")) << run.out;
+
+    // The phone's whole screen at its scale, showing the launched root screen.
+    platform::Image shot = platform::Image::fromPNGFile(shots() + "/launched.png");
+    ASSERT_FALSE(shot.isEmpty());
+    EXPECT_EQ(shot.pixelWidth(), 390 * 3);
+    EXPECT_EQ(shot.pixelHeight(), 844 * 3);
+    EXPECT_EQ(shot.pixelColor(585, 1266), platform::Color::whiteColor());
+    // Nothing after quit ran; the app's files are in the home.
+    EXPECT_FALSE(platform::FileManager::fileExists(shots() + "/never.png"));
+    EXPECT_TRUE(platform::FileManager::fileExists(home() + "/Documents/velmorant.db"));
+}
+
+TEST_F(SimulatorTest, FailingScriptStopsAtItsLineWithExitCodeOne) {
+    struct Case {
+        std::string script;
+        std::string message;  // after "<file>:"
+    };
+    const Case cases[] = {
+        {"wait 1\n\n# a comment\njump 3\nscreenshot after\n", "4: unknown command \"jump\""},
+        {"tap\nscreenshot after\n", "1: tap: missing argument; usage: tap TARGET"},
+        {"wait 0.1\nwait soon\nscreenshot after\n", "2: wait: \"soon\" is not a number"},
+        {"tap \"Save\nscreenshot after\n", "1: a quote is not closed"},
+        {"tap saveButton\nscreenshot after\n",
+         "1: tap: no view on the screen has the outlet or title \"saveButton\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string script = writeScript(c.script);
+        Run run = runProgram({"--home", home(), "--session", script});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(contains(run.err, script + ":" + c.message)) << run.err;
+        EXPECT_FALSE(platform::FileManager::fileExists(shots() + "/after.png"));
+    }
+    // Commands from standard input that is not a terminal run as a script.
+    Run piped = runProgram({"--home", home()}, "wait 1\nhop\n");
+    EXPECT_EQ(piped.code, 1);
+    EXPECT_TRUE(contains(piped.err, "<stdin>:2: unknown command \"hop\"")) << piped.err;
+}
+
+TEST_F(SimulatorTest, PromptReportsErrorsAndCarriesOn) {
+    Run run = runProgram({"--home", home()}, "jump\nhelp\nscreenshot after\nquit\n", true);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(contains(run.err, "line 1: unknown command \"jump\"")) << run.err;
+    EXPECT_TRUE(contains(run.out, "velmorant> ")) << run.out;
+    EXPECT_TRUE(contains(run.out, "screenshot NAME")) << run.out;  // the help
+    EXPECT_TRUE(platform::FileManager::fileExists(shots() + "/after.png"));
+}
+
+TEST_F(SimulatorTest, BadOptionsExitWithCodeTwo) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--device", "watch"}, "no device profile \"watch\""},
+        {{"--device"}, "--device needs a value"},
+        {{"--fast"}, "unknown option \"--fast\""},
+        {{"--session", "/no/such/script.txt"}, "cannot read the session script"},
+    };
+    for (const auto& [args, message] : cases) {
+        Run run = runProgram(args);
+        EXPECT_EQ(run.code, 2) << message;
+        EXPECT_TRUE(contains(run.err, message)) << run.err;
+    }
+    Run help = runProgram({"--help"});
+    EXPECT_EQ(help.code, 0);
+    for (const char* device : {"phone", "phone-island", "phone-small", "tablet", "tablet-large"})
+        EXPECT_TRUE(contains(help.out, std::string("  ") + device + " (")) << device;
+}
+
+TEST_F(SimulatorTest, CommandsFindViewsByOutletTitleAndPoint) {
+    auto delegate = std::make_shared<TestDelegate>();
+    Simulator sim(setupWith([delegate] { return delegate; }));
+    ASSERT_TRUE(sim.launch());
+    TestScreen& screen = *delegate->screen;
+
+    for (const char* line : {"tap saveButton", "tap Save", "tap 95 142", "doubletap saveButton"})
+        EXPECT_TRUE(sim.execute(line).ok) << line;
+    EXPECT_EQ(screen.saves, 5);
+
+    // A hidden button is not found by its outlet or its title.
+    CommandResult hidden = sim.execute("tap hiddenButton");
+    EXPECT_FALSE(hidden.ok);
+    EXPECT_EQ(hidden.error, "tap: no view on the screen has the outlet or title \"hiddenButton\"");
+    EXPECT_FALSE(sim.execute("tap Secret").ok);
+    EXPECT_EQ(screen.saves, 5);
+
+    EXPECT_EQ(sim.execute("texts").output,
+              (std::vector<std::string>{"Field survey  [titleLabel]", "Save  [saveButton]",
+                                        "Ask me", "Name  [nameField]"}));
+    EXPECT_EQ(sim.execute("texts saveButton").output,
+              std::vector<std::string>{"Save  [saveButton]"});
+
+    // Typing goes to the field that has the focus.
+    CommandResult unfocused = sim.execute("type North");
+    EXPECT_FALSE(unfocused.ok);
+    EXPECT_EQ(unfocused.error, "type: no text field has the focus (tap one first)");
+    ASSERT_TRUE(sim.execute("tap nameField").ok);
+    ASSERT_TRUE(sim.execute(R"(type "North \"field\" 2")").ok);
+    EXPECT_EQ(screen.nameField->text(), "North \"field\" 2");
+
+    // An alert is answered by a button's title.
+    ASSERT_TRUE(sim.execute("tap \"Ask me\"").ok);
+    EXPECT_TRUE(sim.execute("texts").output.size() > 4);
+    CommandResult wrong = sim.execute("answer Maybe");
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_EQ(wrong.error,
+              "answer: the alert has no button \"Maybe\" (it has \"Keep\", \"Discard\")");
+    EXPECT_TRUE(sim.execute("answer Discard").ok);
+    EXPECT_EQ(screen.answered, "Discard");
+    EXPECT_EQ(sim.execute("answer Keep").error, "answer: no alert or sheet is on the screen");
+}
+
+TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
+    auto delegate = std::make_shared<TestDelegate>();
+    Simulator sim(setupWith([delegate] { return delegate; }));
+    ASSERT_TRUE(sim.launch());
+    const std::pair<const char*, const char*> cases[] = {
+        {"fly away", "unknown command \"fly\" (type help for the list)"},
+        {"wait 1 2", "wait: too many arguments; usage: wait SECONDS"},
+        {"wait -1", "wait: \"-1\" is not a number of seconds (0 to 86400)"},
+        {"wait 0x10", "wait: \"0x10\" is not a number of seconds (0 to 86400)"},
+        {"tap 10 north", "tap: \"10 north\" is not a point (X Y in points)"},
+        {"drag 0 0 10 x", "drag: \"x\" is not a number"},
+        {"rotate sideways",
+         "rotate: \"sideways\" is not an orientation (portrait, landscape, left, right, "
+         "upsidedown)"},
+        {"screenshot ../outside",
+         "screenshot: \"../outside\" is not a usable name (letters, "
+         "digits, - _ and . only)"},
+        {"pan 48.1 11.5", "the map is not available yet"},
+        {"zoom 15", "the map is not available yet"},
+        {"menu 2", "the popup menu is not available yet"},
+    };
+    for (const auto& [line, message] : cases) {
+        CommandResult r = sim.execute(line);
+        EXPECT_FALSE(r.ok) << line;
+        EXPECT_EQ(r.error, message);
+    }
+    EXPECT_FALSE(platform::FileManager::fileExists(home() + "/outside.png"));
+    EXPECT_EQ(delegate->screen->saves, 0);
+    // Blank lines and comments do nothing.
+    EXPECT_TRUE(sim.execute("   # just a note").ok);
+    EXPECT_TRUE(sim.execute("").ok);
+}
+
+TEST_F(SimulatorTest, RotationFollowsTheAppsSetting) {
+    auto make = [] { return std::make_shared<VEDelegate>(); };
+    {
+        Simulator sim(setupWith(make));
+        ASSERT_TRUE(sim.launch());
+        // A first launch does not rotate: the device turns, the interface stays.
+        CommandResult r = sim.execute("rotate landscape");
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.output,
+                  std::vector<std::string>{"the interface stays portrait: the app does not turn to "
+                                           "landscape left"});
+        // The user switches rotation on; it holds from the next launch.
+        platform::UserDefaults::standard().setBool(true, "KEY_APP_AUTO_ROTATE");
+        ASSERT_TRUE(platform::UserDefaults::standard().synchronize());
+    }
+    Simulator sim(setupWith(make));
+    ASSERT_TRUE(sim.launch());
+    CommandResult r = sim.execute("rotate landscape");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.output,
+              std::vector<std::string>{"the interface turned to landscape left (844 x 390)"});
+    ASSERT_TRUE(sim.execute("screenshot turned").ok);
+    platform::Image shot = platform::Image::fromPNGFile(shots() + "/turned.png");
+    EXPECT_EQ(shot.pixelWidth(), 844 * 3);
+    EXPECT_EQ(shot.pixelHeight(), 390 * 3);
+}
+
+}  // namespace
