@@ -5,6 +5,7 @@
 #include "core/VECoreManager.hpp"
 #include "core/VEDataMgr.hpp"
 #include "measure/VEDelegateStandIns.hpp"
+#include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Paths.hpp"
@@ -38,7 +39,7 @@ double tabletWidth(double screenWidth) {
 }  // namespace
 
 std::shared_ptr<platform::ViewController> VEDelegate::makeRootScreen() {
-    return standin::makeRotationScreen();
+    return std::make_shared<VelmorantViewController>();
 }
 
 bool VEDelegate::didFinishLaunching(platform::Application& application) {

@@ -1,0 +1,32 @@
+// The measuring screen's layout for the device and orientation, and fitting
+// the map to the selected shape.
+
+#include "core/AppGlobals.hpp"
+#include "measure/VelmorantViewController.hpp"
+#include "platform/ui/LayoutConstraint.hpp"
+
+void VelmorantViewController::updateAutoLayout() {
+    // Completed with the layout work; so far the base constants, the
+    // trailing inset and the map views' frames.
+    VelmorantRotationViewController::updateAutoLayout();
+    const AppGlobals& g = AppGlobals::shared();
+    if (auto trailing = trailingLayout()) {
+        const double inset = g.landscapeOrientation ? (g.isPad ? 120 : 80) : (g.isPad ? 30 : 15);
+        trailing->setConstant(g.trailingLayoutConstant + inset);
+    }
+    updateMapViewLayout();
+}
+
+void VelmorantViewController::updateMapViewLayout() {
+    if (!isViewLoaded())
+        return;
+    const platform::Rect frame = view()->frame();
+    if (mapView)
+        mapView->setFrame(frame);
+    if (gMapView)
+        gMapView->setFrame(frame);
+}
+
+void VelmorantViewController::animateShape() {
+    // Completed with the layout work (fits the map to the selection).
+}
