@@ -20,7 +20,8 @@ void VelmorantViewController::updateAutoLayout() {
 void VelmorantViewController::updateMapViewLayout() {
     if (!isViewLoaded())
         return;
-    const platform::Rect frame = view()->frame();
+    // The screen's view in its own coordinates: the maps fill it.
+    const platform::Rect frame = view()->bounds();
     if (mapView)
         mapView->setFrame(frame);
     if (gMapView)
