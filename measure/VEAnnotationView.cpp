@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
 #include "platform/graphics/Font.hpp"
 #include "platform/graphics/TextLayout.hpp"
@@ -11,7 +12,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 platform::Font bubbleFont(bool pad) {
-    return platform::Font::family("Manrope", platform::FontWeight::SemiBold, pad ? 24 : 12);
+    return Toolbox::manropeFont(ManropeWeightSemiBold, pad ? 24 : 12);
 }
 
 }  // namespace

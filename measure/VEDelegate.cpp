@@ -4,19 +4,24 @@
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "core/VEDataMgr.hpp"
-#include "measure/VEDelegateStandIns.hpp"
+#include "kit/ActivityIndicatorAnimatedView.hpp"
+#include "kit/ProgressDisplay+DDActivityIndicatorView.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/map/KitServices.hpp"
 #include "platform/net/NetworkMonitor.hpp"
 #include "platform/net/ServiceSettings.hpp"
 #include "platform/ui/Device.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
+#include "platform/widgets/TransitionNavigationDelegate.hpp"
 
 using platform::InterfaceOrientationMask;
 
@@ -25,8 +30,8 @@ namespace {
 // How long after the launch the first page of saved measurements is read.
 constexpr double kFirstPageDelaySeconds = 0.5;
 
-// The width that a tablet's screens are laid out in: five eighths of the
-// screen over 768 points, at most 768, and 600 on the narrower tablets.
+// The width that a tablet's screens are laid out in: 625/768 of the screen,
+// at most 768, and 600 on tablets 834 points wide or narrower.
 double tabletWidth(double screenWidth) {
     double width = screenWidth * 625 / 768;
     if (width >= 768)
@@ -46,7 +51,7 @@ bool VEDelegate::didFinishLaunching(platform::Application& application) {
     AppGlobals& g = AppGlobals::shared();
 
     // The key is configuration of the installation, never part of the code.
-    standin::registerMapKitKey(
+    platform::KitServices::provideAPIKey(
         platform::ServiceSettings::current()->text(platform::servicekeys::kMapKitApiKey));
     g.timestampFormatter = std::make_shared<platform::DateFormatter>(kTimestampFormat);
     initReachability();
@@ -70,7 +75,7 @@ bool VEDelegate::didFinishLaunching(platform::Application& application) {
     initProgressDisplay();
 
     auto navigation = std::make_shared<platform::NavigationController>(makeRootScreen());
-    navigationDelegate = standin::makeNavigationDelegate();
+    navigationDelegate = std::make_shared<platform::TransitionNavigationDelegate>();
     navigation->setDelegate(navigationDelegate);
     navigation->setNavigationBarHidden(true, false);
     window->setRootViewController(navigation);
@@ -157,9 +162,12 @@ void VEDelegate::initReachability() {
 }
 
 void VEDelegate::initProgressDisplay() {
-    const bool pad = AppGlobals::shared().isPad;
-    standin::styleProgressDisplay(
-        {1.0, 1, Toolbox::manropeFont(ManropeWeightMedium, pad ? 30 : 15)});
+    platform::ProgressDisplay& display = platform::ProgressDisplay::shared();
+    display.setMinimumDismissTimeInterval(1.0);
+    display.setDefaultStyle(platform::ProgressDisplayStyle::Dark);
+    display.setFont(
+        Toolbox::manropeFont(ManropeWeightMedium, AppGlobals::shared().isPad ? 30 : 15));
+    DDActivityIndicatorView::setActivityIndicatorType(ActivityIndicatorTypeThreeDots);
 }
 
 void VEDelegate::loadingNewMeasures() {

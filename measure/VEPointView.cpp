@@ -1,5 +1,6 @@
 #include "measure/VEPointView.hpp"
 
+#include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
 #include "core/VEGeoLimited.hpp"
 #include "platform/foundation/Format.hpp"
@@ -27,8 +28,7 @@ VEPointView::VEPointView(std::shared_ptr<platform::Annotation> annotation,
     numValueLabel_ = std::make_shared<platform::Label>(platform::Rect(0, 0, side, side));
     numValueLabel_->setBackgroundColor(platform::Color::clear());
     numValueLabel_->setTextAlignment(platform::TextAlignment::Center);
-    numValueLabel_->setFont(
-        platform::Font::family("Manrope", platform::FontWeight::SemiBold, pad ? 20 : 12));
+    numValueLabel_->setFont(Toolbox::manropeFont(ManropeWeightSemiBold, pad ? 20 : 12));
     numValueLabel_->setNumberOfLines(1);
     numValueLabel_->setMinimumScaleFactor(0.5);
     numValueLabel_->setAdjustsFontSizeToFitWidth(true);

@@ -1,13 +1,19 @@
 #include "app/simulator/Simulator.hpp"
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "app/simulator/CommandLine.hpp"
 #include "app/simulator/ViewFinder.hpp"
+#include "kit/PopMenu.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Services.hpp"
+#include "platform/map/KitMapView.hpp"
+#include "platform/map/MapView.hpp"
 #include "platform/ui/Device.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/Responder.hpp"
 #include "platform/ui/Screen.hpp"
@@ -35,6 +41,15 @@ constexpr double kDefaultDragSeconds = 0.3;
 constexpr double kDragStepSeconds = 1.0 / 60;
 // A wait longer than this is almost certainly a slip in the script.
 constexpr double kLongestWaitSeconds = 24 * 3600;
+// Panning the map: the finger keeps this far from the map's edges, the map's
+// centre must come this close to the coordinate, and a coordinate that takes
+// more strokes than this is given up on.
+constexpr double kEdgePoints = 20;
+constexpr double kPanTolerancePoints = 0.5;
+constexpr int kMostPanDrags = 60;
+constexpr double kPanSlopPoints = platform::PanGestureRecognizer::kMinimumMovement;
+// The Mercator map ends here.
+constexpr double kMaximumMapLatitude = 85.05;
 
 CommandResult failure(std::string message) {
     CommandResult r;
@@ -84,27 +99,24 @@ void settle() {
 
 const std::vector<Simulator::Command>& Simulator::commands() {
     static const std::vector<Command> list = {
-        {"tap", "TARGET",
-         "tap a view: its outlet name, its visible title (in quotes when it has blanks), or X Y "
-         "in points",
+        {"tap", "TARGET", "tap an outlet's view, a visible title (quoted if it has blanks) or X Y",
          1, 2, [](Simulator& s, const Args& a) { return s.tap(a, false); }},
         {"doubletap", "TARGET", "tap twice in quick succession (TARGET as for tap)", 1, 2,
          [](Simulator& s, const Args& a) { return s.tap(a, true); }},
-        {"drag", "X1 Y1 X2 Y2 [SECONDS]",
-         "put a finger down at X1 Y1, move it to X2 Y2 over SECONDS (0.3) and lift it", 4, 5,
+        {"drag", "X1 Y1 X2 Y2 [SECONDS]", "a finger from X1 Y1 to X2 Y2 over SECONDS (0.3)", 4, 5,
          [](Simulator& s, const Args& a) { return s.drag(a); }},
         {"pan", "LATITUDE LONGITUDE", "drag the map until the coordinate is in its middle", 2, 2,
-         [](Simulator& s, const Args& a) { return s.notYet(a, "the map"); }},
+         [](Simulator& s, const Args& a) { return s.pan(a); }},
         {"zoom", "LEVEL", "pinch the map to the zoom level", 1, 1,
-         [](Simulator& s, const Args& a) { return s.notYet(a, "the map"); }},
+         [](Simulator& s, const Args& a) { return s.zoom(a); }},
         {"type", "TEXT", "type the text into the field that has the focus", 1, 1,
          [](Simulator& s, const Args& a) { return s.type(a); }},
-        {"menu", "ROW", "pick the row of the popup menu by its title or number", 1, 1,
-         [](Simulator& s, const Args& a) { return s.notYet(a, "the popup menu"); }},
+        {"menu", "ROW", "tap a row of the popup menu: its title or number (1 at the top)", 1, 1,
+         [](Simulator& s, const Args& a) { return s.menu(a); }},
         {"answer", "BUTTON", "press the button of that title on the alert or sheet on top", 1, 1,
          [](Simulator& s, const Args& a) { return s.answer(a); }},
         {"rotate", "portrait|landscape|left|right|upsidedown",
-         "turn the device; the app decides whether its interface turns (0.5 s pass)", 1, 1,
+         "turn the device; the app decides if its interface turns", 1, 1,
          [](Simulator& s, const Args& a) { return s.rotate(a); }},
         {"background", "", "send the app to the background", 0, 0,
          [](Simulator& s, const Args& a) { return s.background(a); }},
@@ -197,8 +209,156 @@ CommandResult Simulator::execute(const std::string& line) {
     return failure("unknown command \"" + name + "\" (type help for the list)");
 }
 
-CommandResult Simulator::notYet(const Args& args, const std::string& what) {
-    return failure(what + " is not available yet");
+namespace {
+
+// The map on the screen, of either engine, as the fingers see it.
+struct ShownMap {
+    std::shared_ptr<platform::View> view;
+    std::function<platform::Point(const platform::Coordinate&)> pointInView;
+    std::function<platform::Coordinate()> centre;
+    std::function<double()> zoomLevel;
+    std::function<void(double)> zoomTo;  // animated
+    double animationSeconds = 0;
+};
+
+std::optional<ShownMap> mapOnScreen(platform::Window& window) {
+    auto view = findTopmostView(window, [](const platform::View& v) {
+        return dynamic_cast<const platform::MapView*>(&v) ||
+               dynamic_cast<const platform::KitMapView*>(&v);
+    });
+    if (auto map = std::dynamic_pointer_cast<platform::MapView>(view)) {
+        return ShownMap{
+            map,
+            [map](const platform::Coordinate& c) { return map->pointForCoordinate(c, map.get()); },
+            [map] { return map->centerCoordinate(); },
+            [map] { return map->viewport().zoomLevel(); },
+            [map](double level) {
+                map->zoomBy(std::exp2(level - map->viewport().zoomLevel()), true);
+            },
+            platform::MapView::kAnimationSeconds};
+    }
+    if (auto kit = std::dynamic_pointer_cast<platform::KitMapView>(view)) {
+        return ShownMap{kit,
+                        [kit](const platform::Coordinate& c) {
+                            return kit->projection().pointForCoordinate(c);
+                        },
+                        [kit] { return kit->camera().target; },
+                        [kit] { return static_cast<double>(kit->camera().zoom); },
+                        [kit](double level) { kit->animateToZoom(static_cast<float>(level)); },
+                        platform::KitMapView::kDefaultAnimationSeconds};
+    }
+    return std::nullopt;
+}
+
+double length(platform::Point p) {
+    return std::hypot(p.x, p.y);
+}
+
+// A finger's path from `from` to `to`. A pan begins only after the finger
+// has moved a little; a shorter move goes out sideways and comes back, so
+// the map still moves by exactly `to - from`.
+std::vector<platform::Point> fingerPath(platform::Point from, platform::Point to) {
+    platform::Point d{to.x - from.x, to.y - from.y};
+    double dist = length(d);
+    std::vector<platform::Point> path{from};
+    if (dist < 2 * kPanSlopPoints) {
+        platform::Point side =
+            dist > 0 ? platform::Point{-d.y / dist, d.x / dist} : platform::Point{1, 0};
+        path.push_back(
+            {from.x + side.x * 2 * kPanSlopPoints, from.y + side.y * 2 * kPanSlopPoints});
+        path.push_back(to);
+        return path;
+    }
+    int steps = std::max(2, static_cast<int>(dist / 20));
+    for (int i = 1; i <= steps; ++i) {
+        double t = static_cast<double>(i) / steps;
+        path.push_back({from.x + d.x * t, from.y + d.y * t});
+    }
+    return path;
+}
+
+}  // namespace
+
+CommandResult Simulator::pan(const Args& args) {
+    auto latitude = parseNumber(args[0]), longitude = parseNumber(args[1]);
+    if (!latitude || !longitude || std::fabs(*latitude) > kMaximumMapLatitude ||
+        std::fabs(*longitude) > 180)
+        return failure("pan: \"" + args[0] + " " + args[1] +
+                       "\" is not a coordinate on the map (latitude within 85, longitude within "
+                       "180 degrees)");
+    auto window = platform::Application::shared().keyWindow();
+    auto shown = window ? mapOnScreen(*window) : std::nullopt;
+    if (!shown)
+        return failure("pan: no map is on the screen");
+    const std::shared_ptr<platform::View>& map = shown->view;
+    const platform::Coordinate target{*latitude, *longitude};
+
+    // The finger stays on the part of the map that shows, away from its edges.
+    platform::Rect visible =
+        map->convertRectTo(map->bounds(), nullptr).intersection(window->bounds());
+    platform::Rect reach(visible.minX() + kEdgePoints, visible.minY() + kEdgePoints,
+                         visible.width() - 2 * kEdgePoints, visible.height() - 2 * kEdgePoints);
+    if (reach.isEmpty())
+        return failure("pan: the map is too small to put a finger on");
+    platform::Point mid{reach.midX(), reach.midY()};
+    auto inReach = [&](platform::Point p) {
+        return p.x >= reach.minX() && p.x <= reach.maxX() && p.y >= reach.minY() &&
+               p.y <= reach.maxY();
+    };
+
+    for (int drag = 0; drag < kMostPanDrags; ++drag) {
+        platform::Size size = map->bounds().size;
+        platform::Point centre = map->convertPointTo({size.width / 2, size.height / 2}, nullptr);
+        platform::Point at = map->convertPointTo(shown->pointInView(target), nullptr);
+        platform::Point need{centre.x - at.x, centre.y - at.y};
+        double remaining = length(need);
+        if (remaining < kPanTolerancePoints) {
+            platform::Coordinate c = shown->centre();
+            return success(
+                {platform::format("the map's centre is %.6f %.6f", c.latitude, c.longitude)});
+        }
+        // The longest stroke along `need` through the middle of the reach.
+        platform::Point u{need.x / remaining, need.y / remaining};
+        double half = std::min(u.x != 0 ? reach.width() / 2 / std::fabs(u.x) : HUGE_VAL,
+                               u.y != 0 ? reach.height() / 2 / std::fabs(u.y) : HUGE_VAL);
+        double stroke = std::min(remaining, 2 * half * 0.98);
+        std::optional<std::vector<platform::Point>> path;
+        // The finger goes down on the map itself: beside the middle, with a
+        // shorter stroke, when a point or bubble on the map is in the way.
+        for (double offset : {0.0, 40.0, -40.0, 80.0, -80.0, 120.0, -120.0}) {
+            platform::Point o{mid.x - u.y * offset, mid.y + u.x * offset};
+            for (double len = stroke; len >= 1 && !path; len /= 2) {
+                platform::Point from{o.x - u.x * len / 2, o.y - u.y * len / 2};
+                platform::Point to{o.x + u.x * len / 2, o.y + u.y * len / 2};
+                if (inReach(from) && inReach(to) && window->hitTest(from) == map)
+                    path = fingerPath(from, to);
+            }
+            if (path)
+                break;
+        }
+        if (!path)
+            return failure("pan: no free place on the map to put a finger");
+        fingers_.drag(*path);
+        fingers_.settle();
+    }
+    return failure(platform::format(
+        "pan: %d strokes did not bring %@ %@ to the middle of the map (zoom out first)",
+        kMostPanDrags, args[0], args[1]));
+}
+
+CommandResult Simulator::zoom(const Args& args) {
+    auto level = parseNumber(args[0]);
+    if (!level || *level < 0 || *level > platform::MapViewport::kMaximumZoomLevel)
+        return failure("zoom: \"" + args[0] + "\" is not a zoom level (0 to 21)");
+    auto window = platform::Application::shared().keyWindow();
+    auto shown = window ? mapOnScreen(*window) : std::nullopt;
+    if (!shown)
+        return failure("zoom: no map is on the screen");
+    // Spreading or closing two fingers scales the map; the map keeps its
+    // own limits (a small view cannot show the world smaller than itself).
+    shown->zoomTo(*level);
+    fingers_.wait(shown->animationSeconds + 0.1);
+    return success({platform::format("the map's zoom level is %.2f", shown->zoomLevel())});
 }
 
 CommandResult Simulator::tap(const Args& args, bool twice) {
@@ -262,6 +422,44 @@ CommandResult Simulator::type(const Args& args) {
         return success();
     }
     return failure("type: no text field has the focus (tap one first)");
+}
+
+CommandResult Simulator::menu(const Args& args) {
+    auto window = platform::Application::shared().keyWindow();
+    std::shared_ptr<PopMenu> menu;
+    if (window) {
+        menu =
+            std::static_pointer_cast<PopMenu>(findTopmostView(*window, [](const platform::View& v) {
+                auto m = dynamic_cast<const PopMenu*>(&v);
+                return m && !m->isDismissing();
+            }));
+    }
+    if (!menu || !menu->contentView)
+        return failure("menu: no popup menu is on the screen");
+    const auto& titles = menu->titles;
+    long row = -1;
+    for (size_t i = 0; i < titles.size() && row < 0; ++i) {
+        if (titles[i] == args[0])
+            row = static_cast<long>(i);
+    }
+    if (row < 0) {
+        auto number = parseNumber(args[0]);
+        if (number && *number >= 1 && *number <= static_cast<double>(titles.size()) &&
+            *number == static_cast<long>(*number))
+            row = static_cast<long>(*number) - 1;
+    }
+    if (row < 0) {
+        std::string rows;
+        for (const auto& t : titles)
+            rows += (rows.empty() ? "\"" : ", \"") + t + "\"";
+        return failure("menu: the menu has no row \"" + args[0] + "\" (it has " +
+                       (rows.empty() ? "none" : rows) + ")");
+    }
+    auto& table = *menu->contentView;
+    platform::Rect rect = table.rectForRow(platform::IndexPath::forRow(static_cast<int>(row), 0));
+    platform::Rect inWindow = table.convertRectTo(rect, nullptr);
+    fingers_.tap({inWindow.midX(), inWindow.midY()});
+    return success();
 }
 
 CommandResult Simulator::answer(const Args& args) {

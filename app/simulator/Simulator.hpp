@@ -61,7 +61,10 @@ class Simulator {
 
     CommandResult tap(const std::vector<std::string>& args, bool twice);
     CommandResult drag(const std::vector<std::string>& args);
+    CommandResult pan(const std::vector<std::string>& args);
+    CommandResult zoom(const std::vector<std::string>& args);
     CommandResult type(const std::vector<std::string>& args);
+    CommandResult menu(const std::vector<std::string>& args);
     CommandResult answer(const std::vector<std::string>& args);
     CommandResult rotate(const std::vector<std::string>& args);
     CommandResult background(const std::vector<std::string>& args);
@@ -69,7 +72,6 @@ class Simulator {
     CommandResult wait(const std::vector<std::string>& args);
     CommandResult screenshot(const std::vector<std::string>& args);
     CommandResult texts(const std::vector<std::string>& args);
-    CommandResult notYet(const std::vector<std::string>& args, const std::string& what);
 
     Setup setup_;
     std::shared_ptr<platform::ApplicationDelegate> delegate_;

@@ -60,8 +60,11 @@ bool isTitleOfControl(const platform::View& view) {
            dynamic_cast<const platform::Label*>(&view);
 }
 
-std::shared_ptr<platform::View> topmost(platform::Window& window,
-                                        const std::function<bool(const platform::View&)>& matches) {
+}  // namespace
+
+std::shared_ptr<platform::View> findTopmostView(
+    platform::Window& window, const std::function<bool(const platform::View&)>& matches) {
+    window.layoutIfNeeded();
     std::shared_ptr<platform::View> found;
     auto self = std::static_pointer_cast<platform::View>(window.shared_from_this());
     visitShowing(window, self, [&](const std::shared_ptr<platform::View>& v) {
@@ -71,18 +74,15 @@ std::shared_ptr<platform::View> topmost(platform::Window& window,
     return found;
 }
 
-}  // namespace
-
 std::shared_ptr<platform::View> findViewByOutlet(platform::Window& window,
                                                  const std::string& outlet) {
-    window.layoutIfNeeded();
-    return topmost(window, [&](const platform::View& v) { return v.outletName() == outlet; });
+    return findTopmostView(window,
+                           [&](const platform::View& v) { return v.outletName() == outlet; });
 }
 
 std::shared_ptr<platform::View> findViewByTitle(platform::Window& window,
                                                 const std::string& title) {
-    window.layoutIfNeeded();
-    return topmost(window, [&](const platform::View& v) {
+    return findTopmostView(window, [&](const platform::View& v) {
         return !isTitleOfControl(v) && !title.empty() && textOf(v) == title;
     });
 }

@@ -4,6 +4,7 @@
 // views that show count: a hidden or fully transparent view, or one inside
 // such a view or wholly outside the window, is not found.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ class Window;
 
 namespace simulator {
 
+// The topmost showing view that matches.
+std::shared_ptr<platform::View> findTopmostView(
+    platform::Window& window, const std::function<bool(const platform::View&)>& matches);
 // The topmost showing view bound to the outlet.
 std::shared_ptr<platform::View> findViewByOutlet(platform::Window& window,
                                                  const std::string& outlet);

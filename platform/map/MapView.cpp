@@ -155,6 +155,27 @@ void MapView::setCenterCoordinate(const Coordinate& center, bool animated) {
     moveTo(v, animated);
 }
 
+Rect MapView::rectForRegion(const CoordinateRegion& region, const View* toView) const {
+    const double halfLat = region.span.latitudeDelta / 2, halfLon = region.span.longitudeDelta / 2;
+    const Coordinate c = region.center;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Coordinate corner : {Coordinate{c.latitude + halfLat, c.longitude - halfLon},
+                              Coordinate{c.latitude + halfLat, c.longitude + halfLon},
+                              Coordinate{c.latitude - halfLat, c.longitude - halfLon},
+                              Coordinate{c.latitude - halfLat, c.longitude + halfLon}}) {
+        // Corners by map point next to the centre's, so a box across the
+        // antimeridian stays whole.
+        MapPoint m = mapPointForCoordinate(corner);
+        Point p = viewport_.pointForMapPoint(m, mapPointForCoordinate(c).x, nullptr);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    Rect local(x0, y0, x1 - x0, y1 - y0);
+    return toView == this ? local : convertRectTo(local, toView);
+}
+
 CoordinateRegion MapView::regionThatFits(const CoordinateRegion& region) const {
     return MapViewport::regionThatFits(region, bounds().size);
 }
@@ -408,7 +429,8 @@ void MapView::removeOverlay(const std::shared_ptr<Overlay>& overlay) {
 }
 
 void MapView::removeOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays) {
-    for (const auto& o : overlays)
+    // A copy: the list given may be this map's own.
+    for (const auto& o : std::vector<std::shared_ptr<Overlay>>(overlays))
         removeOverlay(o);
 }
 
@@ -470,8 +492,13 @@ void MapView::removeAnnotation(const std::shared_ptr<Annotation>& annotation) {
     std::shared_ptr<AnnotationView> view = v->second;
     views_.erase(v);
     view->removeFromSuperview();
-    if (!view->reuseIdentifier().empty())
-        reusable_[view->reuseIdentifier()].push_back(view);
+    if (!view->reuseIdentifier().empty()) {
+        // Views that are made anew each time are never dequeued; the pool
+        // stays small.
+        auto& pool = reusable_[view->reuseIdentifier()];
+        if (pool.size() < kMaximumReusableViews)
+            pool.push_back(view);
+    }
 }
 
 void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
@@ -572,7 +599,15 @@ void MapView::layoutSubviews() {
 }
 
 void MapView::draw(Canvas& canvas, const Rect& rect) {
-    paintMapBackground(canvas, viewport_, MapBackgroundStyle::forMapType(mapType_));
+    // A tile overlay that replaces the map content hides the map type's own
+    // imagery: where its tiles have not come, the plain map shows.
+    MapType shown = mapType_;
+    for (const auto& overlay : overlays_) {
+        auto tiles = std::dynamic_pointer_cast<TileOverlay>(overlay);
+        if (tiles && tiles->canReplaceMapContent() && rendererForOverlay(overlay))
+            shown = MapType::Standard;
+    }
+    paintMapBackground(canvas, viewport_, MapBackgroundStyle::forMapType(shown));
     for (const auto& overlay : std::vector<std::shared_ptr<Overlay>>(overlays_)) {
         auto it = renderers_.find(overlay.get());
         if (it != renderers_.end() && it->second)

@@ -4,7 +4,8 @@
 // annotation views, both supplied by its delegate.
 //
 // Drawing, bottom to top: the plain land background of the map type with a
-// graticule; the overlays in order through their renderers (a tile
+// graticule (of the standard type under a tile overlay that replaces the
+// map content); the overlays in order through their renderers (a tile
 // overlay's renderer draws the tiles that have arrived over the background
 // and asks for the rest); the annotation views, which are subviews placed at
 // their coordinates. The map is drawn turned by the camera's heading; the
@@ -42,6 +43,8 @@ class MapView : public View {
   public:
     // How long an animated move takes on the clock.
     static constexpr double kAnimationSeconds = 0.3;
+    // Views of removed annotations kept per reuse identifier.
+    static constexpr size_t kMaximumReusableViews = 32;
 
     explicit MapView(const Rect& frame = Rect());
     ~MapView() override;
@@ -59,11 +62,17 @@ class MapView : public View {
     Coordinate centerCoordinate() const;
     void setCenterCoordinate(const Coordinate& center, bool animated);
     CoordinateRegion regionThatFits(const CoordinateRegion& region) const;
+    // The box of a region's spans about its centre, in another view's points
+    // (no view: the window's); turned with the map, its bounding box.
+    Rect rectForRegion(const CoordinateRegion& region, const View* toView) const;
     // The bounding map rect of what the (turned) view shows.
     MapRect visibleMapRect() const;
 
     // The altitude stands for the scale: the camera sees the view's height
-    // under a vertical field of view of 30°. The pitch is 0 to 60°.
+    // (in metres at the centre's latitude) under a vertical field of view of
+    // 30°, so altitude = height / (2 tan 15°). A view of no height has
+    // altitude 0 and ignores one that is set. The pitch is kept within 0 to
+    // 60°.
     MapCamera camera() const;
     void setCamera(const MapCamera& camera, bool animated = false);
     // Multiplies the scale: a factor above 1 zooms in (smaller spans).

@@ -4,11 +4,14 @@
 // points, coordinates and view points, and fits regions to a view. The
 // platform map view, its snapshotter and the map view kit share it.
 //
-// Earth model: spherical Web Mercator (the map world of Geodesy.hpp); the
-// map is drawn turned so that the heading points up. Zoom level z means a
-// world 256·2^z points wide, so z = 20 − log2(map points per point). Map x
-// wraps round the antimeridian: a point is shown at the copy of its x
-// nearest the centre.
+// Earth model: spherical Web Mercator (the map world of Geodesy.hpp, the
+// usual slippy-map projection); the map is drawn turned so that the heading
+// points up. Zoom level z means a world 256·2^z points wide, so
+// z = 20 − log2(map points per point). The conversions are exact up to
+// double rounding (round trips agree to about 1e-9 degree). Map x wraps
+// round the antimeridian: a point is shown at the copy of its x nearest the
+// centre. Latitudes beyond ±85.05° are drawn at the world's edge; NaN in
+// gives NaN out; a viewport of no size has its centre at (0, 0).
 
 #include "platform/graphics/Geometry.hpp"
 #include "platform/map/CoordinateRegion.hpp"

@@ -93,7 +93,11 @@ class PolygonRenderer : public OverlayPathRenderer {
 };
 
 // A circle of the overlay's radius in metres, drawn round in the Mercator
-// map at the scale of its centre's latitude.
+// map at the scale of its centre's latitude (spherical Mercator against the
+// WGS-84 equatorial radius). For the field-sized circles of the app the rim
+// is within a fraction of a point of the true one; a circle hundreds of
+// kilometres across is not the geodesic circle. A radius of 0, negative or
+// not finite draws nothing.
 class CircleRenderer : public OverlayPathRenderer {
   public:
     explicit CircleRenderer(std::shared_ptr<CircleOverlay> circle);

@@ -9,17 +9,22 @@
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "core/VEDataMgr.hpp"
-#include "measure/VEDelegateStandIns.hpp"
+#include "kit/ActivityIndicatorAnimatedView.hpp"
+#include "kit/ProgressDisplay+DDActivityIndicatorView.hpp"
+#include "measure/VelmorantRotationViewController.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/map/KitServices.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Device.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
+#include "platform/widgets/TransitionNavigationDelegate.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/LoopbackServer.hpp"
 #include "tests/support/ServiceSettingsFile.hpp"
@@ -218,7 +223,7 @@ TEST_F(VEDelegateTest, LaunchFillsTheRecordAndShowsTheRootScreen) {
     auto delegate = launch(profile("phone"));
     const AppGlobals& g = AppGlobals::shared();
 
-    EXPECT_EQ(standin::registeredMapKitKey(), "kit-key-from-settings");
+    EXPECT_EQ(platform::KitServices::apiKey(), "kit-key-from-settings");
     ASSERT_TRUE(g.timestampFormatter);
     EXPECT_EQ(g.timestampFormatter->dateFormat(), "MM/dd/yyyy hh:mm");
     EXPECT_EQ(g.databasePath,
@@ -228,12 +233,14 @@ TEST_F(VEDelegateTest, LaunchFillsTheRecordAndShowsTheRootScreen) {
     EXPECT_EQ(g.distanceUnit, LengthUnitMeter);
     EXPECT_EQ(g.selectedToolIndex, 3);
 
-    const standin::ProgressDisplayStyle& style = standin::progressDisplayStyle();
-    EXPECT_EQ(style.minimumDisplayTimeSeconds, 1.0);
-    EXPECT_EQ(style.defaultStyle, 1);
-    EXPECT_EQ(style.font.pointSize(), 15);
-    EXPECT_EQ(style.font.name(), "Manrope-Medium");
-    EXPECT_TRUE(style.threeDotsSpinner);
+    const platform::ProgressDisplay& display = platform::ProgressDisplay::shared();
+    EXPECT_EQ(display.minimumDismissTimeInterval(), 1.0);
+    EXPECT_EQ(display.defaultStyle(), platform::ProgressDisplayStyle::Dark);
+    EXPECT_EQ(display.font().name(), "Manrope-Medium");
+    EXPECT_EQ(display.font().pointSize(), 15);
+    EXPECT_EQ(DDActivityIndicatorView::activityIndicatorType(), ActivityIndicatorTypeThreeDots);
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<ActivityIndicatorAnimatedView>(display.indefiniteAnimatedView()));
 
     ASSERT_TRUE(delegate->window);
     EXPECT_TRUE(delegate->window->isKeyWindow());
@@ -242,16 +249,19 @@ TEST_F(VEDelegateTest, LaunchFillsTheRecordAndShowsTheRootScreen) {
         delegate->window->rootViewController());
     ASSERT_TRUE(navigation);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
-    ASSERT_TRUE(delegate->navigationDelegate);
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::TransitionNavigationDelegate>(
+        delegate->navigationDelegate));
     EXPECT_EQ(navigation->delegate(), delegate->navigationDelegate);
     ASSERT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VelmorantRotationViewController>(
+        navigation->topViewController()));
     EXPECT_EQ(navigation->topViewController()->appearance(),
               platform::ViewController::Appearance::Appeared);
 }
 
 TEST_F(VEDelegateTest, TabletProgressFontIsTwiceThePhones) {
     launch(profile("tablet"));
-    EXPECT_EQ(standin::progressDisplayStyle().font.pointSize(), 30);
+    EXPECT_EQ(platform::ProgressDisplay::shared().font().pointSize(), 30);
 }
 
 TEST_F(VEDelegateTest, FirstPageOfSavedMeasurementsArrivesHalfASecondAfterLaunch) {

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "app/simulator/Program.hpp"
+#include "kit/PopMenu.hpp"
 #include "measure/VEDelegate.hpp"
 #include "platform/foundation/FileManager.hpp"
+#include "platform/foundation/Format.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/graphics/Image.hpp"
+#include "platform/map/KitMapView.hpp"
+#include "platform/map/MapView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/LayoutFile.hpp"
@@ -25,24 +30,35 @@ using simulator::Simulator;
 
 namespace {
 
-// A screen of a title, two buttons (one without an outlet), a hidden button
-// and a text field, loaded from a layout file; "Ask me" presents an alert.
-class TestScreen : public platform::ViewController {
+// A screen of a title, three buttons (one without an outlet), a hidden button
+// and a text field, loaded from a layout file; "Ask me" presents an alert and
+// "Pick" shows a popup menu.
+class TestScreen : public platform::ViewController, public PopMenuDelegate {
   public:
     TestScreen() { setLayoutPath(VELMORANT_TEST_DATA "/layouts/SimulatorTestScreen.json"); }
 
     std::shared_ptr<platform::Label> titleLabel;
     std::shared_ptr<platform::Button> saveButton;
     std::shared_ptr<platform::Button> hiddenButton;
+    std::shared_ptr<platform::Button> pickButton;
     std::shared_ptr<platform::TextField> nameField;
     int saves = 0;
     std::string answered;
+    std::vector<long> picked;
+
+    void popMenuDidSelectedAtIndex(long index, PopMenu&) override { picked.push_back(index); }
 
     void registerOutlets(platform::OutletRegistry& r) override {
         r.outlet("titleLabel", titleLabel);
         r.outlet("saveButton", saveButton);
         r.outlet("hiddenButton", hiddenButton);
+        r.outlet("pickButton", pickButton);
         r.outlet("nameField", nameField);
+        r.action("pickPressed", [this](const auto&) {
+            auto self = std::dynamic_pointer_cast<TestScreen>(shared_from_this());
+            PopMenu::showPop(pickButton, {"Polygon", "Line", "Circle"}, {}, 160, std::nullopt, self,
+                             1);
+        });
         r.action("savePressed", [this](const auto&) { ++saves; });
         r.action("askPressed", [this](const auto&) {
             auto alert = platform::AlertController::make("Leave?", "Nothing is saved yet.",
@@ -69,6 +85,60 @@ class TestDelegate : public platform::ApplicationDelegate {
         window->makeKeyAndVisible();
         return true;
     }
+};
+
+// A screen that is all map, of either engine, with a touchable view in its
+// middle where a point would be.
+class MapDelegate : public platform::ApplicationDelegate {
+  public:
+    explicit MapDelegate(bool kit) : kit_(kit) {}
+
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<platform::MapView> map;
+    std::shared_ptr<platform::KitMapView> kitMap;
+
+    bool didFinishLaunching(platform::Application&) override {
+        window = std::make_shared<platform::Window>();
+        auto screen = std::make_shared<platform::ViewController>();
+        std::shared_ptr<platform::View> view;
+        if (kit_) {
+            kitMap = std::make_shared<platform::KitMapView>(
+                window->bounds(), platform::KitCameraPosition({48.137, 11.575}, 12));
+            view = kitMap;
+        } else {
+            map = std::make_shared<platform::MapView>(window->bounds());
+            map->setRegion(platform::makeCoordinateRegion({48.137, 11.575}, 0.05, 0.05), false);
+            view = map;
+        }
+        view->addSubview(std::make_shared<platform::View>(platform::Rect(175, 402, 40, 40)));
+        screen->setView(view);
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        return true;
+    }
+
+    double zoomLevel() const { return kit_ ? kitMap->camera().zoom : map->viewport().zoomLevel(); }
+    void turn(double degrees) {
+        if (kit_) {
+            auto camera = kitMap->camera();
+            camera.bearing = degrees;
+            kitMap->setCamera(camera);
+        } else {
+            auto camera = map->camera();
+            camera.heading = degrees;
+            map->setCamera(camera);
+        }
+    }
+    // Where the coordinate is, less the middle of the map.
+    platform::Point offsetFromMiddle(const platform::Coordinate& c) const {
+        platform::View& view = kit_ ? static_cast<platform::View&>(*kitMap) : *map;
+        platform::Point p = kit_ ? kitMap->projection().pointForCoordinate(c)
+                                 : map->pointForCoordinate(c, map.get());
+        return {p.x - view.bounds().width() / 2, p.y - view.bounds().height() / 2};
+    }
+
+  private:
+    bool kit_;
 };
 
 class SimulatorTest : public testsupport::FreshServices {
@@ -211,7 +281,7 @@ TEST_F(SimulatorTest, CommandsFindViewsByOutletTitleAndPoint) {
 
     EXPECT_EQ(sim.execute("texts").output,
               (std::vector<std::string>{"Field survey  [titleLabel]", "Save  [saveButton]",
-                                        "Ask me", "Name  [nameField]"}));
+                                        "Ask me", "Pick  [pickButton]", "Name  [nameField]"}));
     EXPECT_EQ(sim.execute("texts saveButton").output,
               std::vector<std::string>{"Save  [saveButton]"});
 
@@ -225,7 +295,7 @@ TEST_F(SimulatorTest, CommandsFindViewsByOutletTitleAndPoint) {
 
     // An alert is answered by a button's title.
     ASSERT_TRUE(sim.execute("tap \"Ask me\"").ok);
-    EXPECT_TRUE(sim.execute("texts").output.size() > 4);
+    EXPECT_TRUE(sim.execute("texts").output.size() > 5);
     CommandResult wrong = sim.execute("answer Maybe");
     EXPECT_FALSE(wrong.ok);
     EXPECT_EQ(wrong.error,
@@ -233,6 +303,68 @@ TEST_F(SimulatorTest, CommandsFindViewsByOutletTitleAndPoint) {
     EXPECT_TRUE(sim.execute("answer Discard").ok);
     EXPECT_EQ(screen.answered, "Discard");
     EXPECT_EQ(sim.execute("answer Keep").error, "answer: no alert or sheet is on the screen");
+}
+
+TEST_F(SimulatorTest, MenuRowsArePickedByTitleOrNumber) {
+    auto delegate = std::make_shared<TestDelegate>();
+    Simulator sim(setupWith([delegate] { return delegate; }));
+    ASSERT_TRUE(sim.launch());
+    TestScreen& screen = *delegate->screen;
+    EXPECT_EQ(sim.execute("menu Line").error, "menu: no popup menu is on the screen");
+
+    for (const char* row : {"Circle", "2", "1"}) {
+        ASSERT_TRUE(sim.execute("tap Pick").ok);
+        ASSERT_TRUE(sim.execute("wait 0.5").ok);
+        CommandResult r = sim.execute(std::string("menu ") + row);
+        EXPECT_TRUE(r.ok) << row << ": " << r.error;
+        ASSERT_TRUE(sim.execute("wait 0.5").ok);
+    }
+    EXPECT_EQ(screen.picked, (std::vector<long>{2, 1, 0}));
+
+    ASSERT_TRUE(sim.execute("tap Pick").ok);
+    ASSERT_TRUE(sim.execute("wait 0.5").ok);
+    for (const char* row : {"4", "0", "1.5", "Square"}) {
+        EXPECT_EQ(sim.execute(std::string("menu ") + row).error,
+                  std::string("menu: the menu has no row \"") + row +
+                      "\" (it has \"Polygon\", \"Line\", \"Circle\")");
+    }
+    EXPECT_EQ(screen.picked.size(), 3u);
+}
+
+TEST_F(SimulatorTest, FingersPanAndZoomEitherMap) {
+    for (bool kit : {false, true}) {
+        SCOPED_TRACE(kit ? "map view kit" : "platform map view");
+        auto delegate = std::make_shared<MapDelegate>(kit);
+        Simulator sim(setupWith([delegate] { return delegate; }));
+        ASSERT_TRUE(sim.launch());
+
+        CommandResult zoomed = sim.execute("zoom 15");
+        ASSERT_TRUE(zoomed.ok) << zoomed.error;
+        EXPECT_EQ(zoomed.output, std::vector<std::string>{"the map's zoom level is 15.00"});
+        EXPECT_NEAR(delegate->zoomLevel(), 15, 1e-6);
+
+        // Near and farther (several strokes), and on a turned map.
+        const double headings[] = {0, 0, 30};
+        const platform::Coordinate targets[] = {{48.14, 11.58}, {48.2, 11.45}, {48.1, 11.6}};
+        for (int i = 0; i < 3; ++i) {
+            delegate->turn(headings[i]);
+            const platform::Coordinate& c = targets[i];
+            CommandResult r =
+                sim.execute(platform::format("pan %.6f %.6f", c.latitude, c.longitude));
+            ASSERT_TRUE(r.ok) << r.error;
+            platform::Point off = delegate->offsetFromMiddle(c);
+            EXPECT_LT(std::hypot(off.x, off.y), 0.5) << i;
+            EXPECT_NEAR(delegate->zoomLevel(), 15, 1e-6);  // a pan keeps the scale
+        }
+
+        EXPECT_EQ(sim.execute("pan -33.86 151.21").error,
+                  "pan: 60 strokes did not bring -33.86 151.21 to the middle of the map (zoom "
+                  "out first)");
+        EXPECT_EQ(sim.execute("pan 86 0").error,
+                  "pan: \"86 0\" is not a coordinate on the map (latitude within 85, longitude "
+                  "within 180 degrees)");
+        EXPECT_EQ(sim.execute("zoom 22").error, "zoom: \"22\" is not a zoom level (0 to 21)");
+    }
 }
 
 TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
@@ -252,9 +384,8 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
         {"screenshot ../outside",
          "screenshot: \"../outside\" is not a usable name (letters, "
          "digits, - _ and . only)"},
-        {"pan 48.1 11.5", "the map is not available yet"},
-        {"zoom 15", "the map is not available yet"},
-        {"menu 2", "the popup menu is not available yet"},
+        {"pan 48.1 11.5", "pan: no map is on the screen"},
+        {"zoom 15", "zoom: no map is on the screen"},
     };
     for (const auto& [line, message] : cases) {
         CommandResult r = sim.execute(line);

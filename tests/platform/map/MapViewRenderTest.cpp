@@ -183,6 +183,8 @@ TEST_F(MapViewRenderTest, TilesThatArriveAreDrawnUnderTheShapesAndMissingOnesLea
     });
     auto tiles = std::make_shared<TileOverlay>(server.url("/{z}/{x}/{y}.png"));
     tiles->setCanReplaceMapContent(true);
+    // The tiles replace the satellite imagery too: the plain map is under them.
+    map->setMapType(MapType::Satellite);
     map->insertOverlay(tiles, 0);
     addShapes();
 

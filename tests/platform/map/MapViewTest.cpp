@@ -287,6 +287,24 @@ TEST_F(MapViewTest, TheCameraAltitudeStandsForTheScale) {
     EXPECT_NEAR(map->camera().altitude, 500, 1e-6);
 }
 
+TEST_F(MapViewTest, TheRegionShownFillsTheViewAndAnyRegionHasItsRectangle) {
+    Rect shown = map->rectForRegion(map->region(), map.get());
+    EXPECT_NEAR(shown.minX(), 0, 1e-6);
+    EXPECT_NEAR(shown.width(), 390, 1e-6);
+    EXPECT_NEAR(shown.minY(), 0, 0.5);  // the latitude span is taken about the centre
+    EXPECT_NEAR(shown.height(), 844, 0.5);
+    // A field around a point, in the window where the map sits lower.
+    map->setFrame({0, 100, 390, 744});
+    const CoordinateRegion field = makeCoordinateRegion({51.5012, -0.1232}, 0.001, 0.002);
+    Rect inWindow = map->rectForRegion(field, nullptr);
+    Point northWest = map->pointForCoordinate({51.5017, -0.1242}, nullptr);
+    Point southEast = map->pointForCoordinate({51.5007, -0.1222}, nullptr);
+    EXPECT_NEAR(inWindow.minX(), northWest.x, 1e-6);
+    EXPECT_NEAR(inWindow.minY(), northWest.y, 1e-6);
+    EXPECT_NEAR(inWindow.maxX(), southEast.x, 1e-6);
+    EXPECT_NEAR(inWindow.maxY(), southEast.y, 1e-6);
+}
+
 TEST_F(MapViewTest, ARegionSetBeforeTheViewHasASizeIsShownWhenItGetsOne) {
     auto later = std::make_shared<MapView>();
     const CoordinateRegion asked = makeCoordinateRegion({35.6586, 139.7454}, 0.01, 0.03);

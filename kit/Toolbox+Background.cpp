@@ -1,6 +1,5 @@
-// The panel styling sits with the app's other interface operations; it only
-// sets the panel's plain fields, so the core library needs no kit code to
-// link it.
+// A Toolbox operation that styles the kit's panel: it is compiled into the
+// kit library, which sits above the core, so the core never includes kit code.
 #include "Toolbox/Toolbox.hpp"
 #include "kit/SFCSBView.hpp"
 
