@@ -46,8 +46,7 @@ class LaunchedApp {
             platform::ServiceSettings::filePath(),
             R"({"monitor": )" + closed + R"(, "tiles": {"standard": )" + closed + "}}");
         delegate_ = std::make_shared<VEDelegate>();
-        platform::Application::shared().launch(delegate_,
-                                               *platform::DeviceProfile::named("phone"));
+        platform::Application::shared().launch(delegate_, *platform::DeviceProfile::named("phone"));
         platform::RunLoop::main().advance(1);
     }
     ~LaunchedApp() {
@@ -116,8 +115,7 @@ BENCHMARK(BM_PlaceOnePointOnAPolygon)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchm
 void BM_RenderTheMeasuringScreen(benchmark::State& state) {
     LaunchedApp app;
     auto s = app.screen();
-    s->mapView->setRegion(platform::makeCoordinateRegion({47.3774, 8.5423}, 0.0055, 0.0055),
-                          false);
+    s->mapView->setRegion(platform::makeCoordinateRegion({47.3774, 8.5423}, 0.0055, 0.0055), false);
     auto field = s->nMeasureObj->shapesArray.front();
     field->shapeType = ShapeTypePolygon;
     auto add = [&](const std::shared_ptr<MeasurementObj>& shape,
@@ -136,7 +134,8 @@ void BM_RenderTheMeasuringScreen(benchmark::State& state) {
     pond->shapeId = 2;
     s->nMeasureObj->shapesArray.push_back(hedge);
     s->nMeasureObj->shapesArray.push_back(pond);
-    add(field, {{47.37700, 8.54000}, {47.37840, 8.54030}, {47.37830, 8.54250}, {47.37690, 8.54220}});
+    add(field,
+        {{47.37700, 8.54000}, {47.37840, 8.54030}, {47.37830, 8.54250}, {47.37690, 8.54220}});
     add(hedge, {{47.37640, 8.53980}, {47.37660, 8.54150}, {47.37630, 8.54320}});
     add(pond, {{47.37760, 8.54420}, {47.37760, 8.54480}});
     app.centerOn({47.3774, 8.5423});

@@ -191,8 +191,8 @@ void VelmorantViewController::updatePolygon(const std::shared_ptr<MeasurementObj
         return;
     const double closing = lengthBetween(p[0], p[n - 1]);
     if (closing > 0) {
-        mapView->addAnnotation(sideLabel(p[0], p[n - 1], closing, angleOf(p[n - 1], p[0]), *shape,
-                                         ShapeTypePolygon));
+        mapView->addAnnotation(
+            sideLabel(p[0], p[n - 1], closing, angleOf(p[n - 1], p[0]), *shape, ShapeTypePolygon));
         perimeter += closing;
     }
     const double area = VECoreManager::areaCalculate(offsets);
@@ -237,8 +237,8 @@ void VelmorantViewController::updateRectangle(const std::shared_ptr<MeasurementO
     polygon->strokeColor = shape->strokeColor;
     mapView->addOverlay(polygon);
 
-    mapView->addAnnotation(
-        areaLabel(Toolbox::getCoordinateBetween(a, c), perimeter, area, *shape, ShapeTypeRectangle));
+    mapView->addAnnotation(areaLabel(Toolbox::getCoordinateBetween(a, c), perimeter, area, *shape,
+                                     ShapeTypeRectangle));
     mapView->addAnnotation(sideLabel(a, b, width, 0, *shape, ShapeTypeRectangle));
     mapView->addAnnotation(sideLabel(b, c, height, 90, *shape, ShapeTypeRectangle));
 }

@@ -7,14 +7,30 @@
 
 void VelmorantViewController::updateAutoLayout() {
     // Completed with the layout work; so far the base constants, the
-    // trailing inset and the map views' frames.
+    // trailing inset, the toolbar and the map views' frames.
     VelmorantRotationViewController::updateAutoLayout();
     const AppGlobals& g = AppGlobals::shared();
     if (auto trailing = trailingLayout()) {
         const double inset = g.landscapeOrientation ? (g.isPad ? 120 : 80) : (g.isPad ? 30 : 15);
         trailing->setConstant(g.trailingLayoutConstant + inset);
     }
+    updateMainToolbarHeight(g.landscapeOrientation);
     updateMapViewLayout();
+}
+
+void VelmorantViewController::updateMainToolbarHeight(bool landscape) {
+    const AppGlobals& g = AppGlobals::shared();
+    // Portrait heights; landscape is 20 points lower, and a home indicator
+    // adds 10.
+    double height = g.isPad ? 110 : 78;
+    if (landscape)
+        height -= 20;
+    if (g.hasHomeIndicator)
+        height += 10;
+    if (fullScreen)
+        height = 0;
+    if (mainToolbarHeightLayout)
+        mainToolbarHeightLayout->setConstant(height);
 }
 
 void VelmorantViewController::updateMapViewLayout() {

@@ -138,8 +138,9 @@ std::shared_ptr<platform::AnnotationView> VelmorantViewController::mapViewViewFo
         } else {
             view->setAngle(label->angle - map.camera().heading);
             view->setMini(true);
-            text = platform::format("%@ %@", VECoreManager::stringFromDistance(label->distance, false),
-                                    g.distanceUnitLabel);
+            text =
+                platform::format("%@ %@", VECoreManager::stringFromDistance(label->distance, false),
+                                 g.distanceUnitLabel);
             view->setHidden(!distanceDisplay);
         }
         view->setValue(text);
@@ -344,14 +345,17 @@ void VelmorantViewController::removeShape(const std::shared_ptr<MeasurementObj>&
         takeOff(
             gNoteMarkersArray,
             [shapeId](const auto& marker) {
-                const auto* label = std::any_cast<std::shared_ptr<VEAnnotation>>(&marker->userData());
+                const auto* label =
+                    std::any_cast<std::shared_ptr<VEAnnotation>>(&marker->userData());
                 return label && *label && (*label)->shapeId == shapeId;
             },
             false);
-        takeOff(gLinesArray, [shapeId](const auto& line) { return hasShapeId(line, shapeId); },
-                false);
-        takeOff(gCirclesArray, [shapeId](const auto& c) { return hasShapeId(c, shapeId); }, true);
-        takeOff(gPolygonsArray, [shapeId](const auto& p) { return hasShapeId(p, shapeId); }, true);
+        takeOff(
+            gLinesArray, [shapeId](const auto& line) { return hasShapeId(line, shapeId); }, false);
+        takeOff(
+            gCirclesArray, [shapeId](const auto& c) { return hasShapeId(c, shapeId); }, true);
+        takeOff(
+            gPolygonsArray, [shapeId](const auto& p) { return hasShapeId(p, shapeId); }, true);
         return;
     }
     if (!mapView)

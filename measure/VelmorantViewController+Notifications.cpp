@@ -15,11 +15,10 @@ const char* lengthUnitKey(int64_t unit) {
 }
 
 const char* areaUnitKey(int64_t unit) {
-    static const char* const keys[] = {"UNIT_AREA_KM",      "UNIT_AREA_M",
-                                       "UNIT_AREA_YD",      "UNIT_AREA_MI",
-                                       "UNIT_AREA_FT",      "UNIT_AREA_ACRE",
-                                       "UNIT_AREA_HECTARE", "UNIT_AREA_ACRE_CHINESE",
-                                       "UNIT_AREA_ARES_CHINESE"};
+    static const char* const keys[] = {
+        "UNIT_AREA_KM",          "UNIT_AREA_M",    "UNIT_AREA_YD",      "UNIT_AREA_MI",
+        "UNIT_AREA_FT",          "UNIT_AREA_ACRE", "UNIT_AREA_HECTARE", "UNIT_AREA_ACRE_CHINESE",
+        "UNIT_AREA_ARES_CHINESE"};
     return unit >= 0 && unit < 9 ? keys[unit] : nullptr;
 }
 
@@ -37,11 +36,11 @@ void VelmorantViewController::initNotifications() {
     // screen, and the callbacks hold it weakly.
     std::weak_ptr<VelmorantViewController> weak = self();
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-    observers_.push_back(center.addObserver("updateMapUnit", nullptr,
-                                            [weak](const platform::Notification&) {
-                                                if (auto s = weak.lock())
-                                                    s->updateMapUnit();
-                                            }));
+    observers_.push_back(
+        center.addObserver("updateMapUnit", nullptr, [weak](const platform::Notification&) {
+            if (auto s = weak.lock())
+                s->updateMapUnit();
+        }));
     observers_.push_back(center.addObserver(platform::kApplicationDidEnterBackgroundNotification,
                                             nullptr, [weak](const platform::Notification&) {
                                                 if (auto s = weak.lock())

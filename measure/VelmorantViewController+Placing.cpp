@@ -93,9 +93,8 @@ bool VelmorantViewController::addMarkerOnAppleMaps(const std::shared_ptr<Measure
     Coordinate real = c;
     Coordinate displayed = c;
     if (AppGlobals::shared().mapEngine == MapEngineTileOverlay) {
-        VEGeoLimited::sharedInstance().transfromGuobiaoToMars(c.latitude, c.longitude,
-                                                              displayed.latitude,
-                                                              displayed.longitude);
+        VEGeoLimited::sharedInstance().transfromGuobiaoToMars(
+            c.latitude, c.longitude, displayed.latitude, displayed.longitude);
     } else {
         real = VEGeoLimited::sharedInstance().guobiaoToHuoXing(c);
     }
@@ -139,8 +138,8 @@ void VelmorantViewController::addKitMarker(const std::shared_ptr<MarkerObj>& mar
     kitMarker->setDraggable(true);
     kitMarker->setGroundAnchor({0.5, 0.5});
     kitMarker->setZIndex(1);
-    platform::LayoutLoad load = platform::LayoutFile::load(g.isPad ? "GMapsPointPad" : "GMapsPoint",
-                                                           this);
+    platform::LayoutLoad load =
+        platform::LayoutFile::load(g.isPad ? "GMapsPointPad" : "GMapsPoint", this);
     auto icon = load.first<GMapsPoint>();
     if (icon)
         icon->setMarker(marker);
@@ -225,7 +224,8 @@ void VelmorantViewController::handleMapTap(platform::GestureRecognizer& recogniz
     selectPolygonShape.reset();
 
     const platform::Point at = recognizer.location(mapView.get());
-    const MapPoint tap = platform::mapPointForCoordinate(mapView->coordinateForPoint(at, mapView.get()));
+    const MapPoint tap =
+        platform::mapPointForCoordinate(mapView->coordinateForPoint(at, mapView.get()));
     const double tolerance = metersFromPixel(kTapTolerancePoints, at);
 
     // Topmost first. Lines are compared in single precision, as they always
@@ -234,13 +234,15 @@ void VelmorantViewController::handleMapTap(platform::GestureRecognizer& recogniz
     const auto overlays = mapView->overlays();
     for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
         if (auto polygon = std::dynamic_pointer_cast<VEPolygon>(*it)) {
-            if (pathThrough(polygon->points()).contains({tap.x, tap.y}, platform::FillRule::Winding)) {
+            if (pathThrough(polygon->points())
+                    .contains({tap.x, tap.y}, platform::FillRule::Winding)) {
                 selectPolygonShape = polygon;
                 break;
             }
         } else if (auto circle = std::dynamic_pointer_cast<VECircle>(*it)) {
             std::vector<MapPoint> ring;
-            for (const Coordinate& c : Toolbox::radiusSearchPoints(circle->coordinate(), circle->radius()))
+            for (const Coordinate& c :
+                 Toolbox::radiusSearchPoints(circle->coordinate(), circle->radius()))
                 ring.push_back(platform::mapPointForCoordinate(c));
             if (pathThrough(ring).contains({tap.x, tap.y}, platform::FillRule::Winding)) {
                 selectCircleShape = circle;

@@ -129,8 +129,9 @@ void VelmorantViewController::viewDidLoad() {
     platform::Image frame = platform::imageNamed("glowframe");
     const double leftCap = std::floor(frame.size().width * 0.5);
     const double topCap = std::floor(frame.size().height * 0.5);
-    shapeSelectImg = frame.resizable({topCap, leftCap, std::max(0.0, frame.size().height - topCap - 1),
-                                      std::max(0.0, frame.size().width - leftCap - 1)});
+    shapeSelectImg =
+        frame.resizable({topCap, leftCap, std::max(0.0, frame.size().height - topCap - 1),
+                         std::max(0.0, frame.size().width - leftCap - 1)});
 
     const platform::Font captionFont = Toolbox::manropeFont(ManropeWeightBold, pad ? 18 : 10);
     const std::pair<std::shared_ptr<platform::Label>, const char*> captions[] = {
@@ -336,8 +337,8 @@ void VelmorantViewController::updateMapUnit() {
                                            ground.longitude);
         }
         center = ground;
-        const bool shifted =
-            engine == MapEngineAppleMapKit || (engine == MapEngineMapViewKit && !kitShowsSatellite());
+        const bool shifted = engine == MapEngineAppleMapKit ||
+                             (engine == MapEngineMapViewKit && !kitShowsSatellite());
         if (shifted)
             geo.transfromGuobiaoToMars(ground.latitude, ground.longitude, center.latitude,
                                        center.longitude);
@@ -377,8 +378,8 @@ void VelmorantViewController::updateMapUnit() {
             doubleTap->setCancelsTouchesInView(false);
             mapView->addGestureRecognizer(doubleTap);
             std::weak_ptr<VelmorantViewController> weak = self();
-            auto singleTap =
-                std::make_shared<platform::TapGestureRecognizer>([weak](platform::GestureRecognizer& r) {
+            auto singleTap = std::make_shared<platform::TapGestureRecognizer>(
+                [weak](platform::GestureRecognizer& r) {
                     if (r.state() != platform::GestureState::Ended)
                         return;
                     if (auto s = weak.lock())

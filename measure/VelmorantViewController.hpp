@@ -100,10 +100,10 @@ class VelmorantViewController : public VelmorantRotationViewController,
     static std::string layoutNameForDevice();
 
     // ---- Properties ----
-    std::shared_ptr<NewMeasureObj> nMeasureObj;  // the measurement being built or edited
-    MarkerListRef pointsArray;                   // every point of the measurement
-    bool isEdit = false;                         // set by a pushing detail screen
-    std::shared_ptr<OSMMapView> mapView;         // engines 0 and 2
+    std::shared_ptr<NewMeasureObj> nMeasureObj;      // the measurement being built or edited
+    MarkerListRef pointsArray;                       // every point of the measurement
+    bool isEdit = false;                             // set by a pushing detail screen
+    std::shared_ptr<OSMMapView> mapView;             // engines 0 and 2
     std::shared_ptr<platform::KitMapView> gMapView;  // engine 1
     bool fullScreen = false;
     platform::Image shapeSelectImg;  // the frame around the selected row of the shapes table
@@ -309,6 +309,9 @@ class VelmorantViewController : public VelmorantRotationViewController,
     void updateMapLayer(int64_t layer);
     // Layout and fitting (+Layout.cpp).
     void updateAutoLayout() override;
+    // The bottom toolbar's height for the device and orientation; 0 in
+    // full-screen mode.
+    void updateMainToolbarHeight(bool landscape);
     void updateMapViewLayout();
     void animateShape();
 

@@ -65,8 +65,8 @@ TEST_F(VelmorantViewControllerMapDelegateTest, RenderersColourEachOverlayByItsSh
     } cases[] = {
         {"line", line(1, ShapeTypeLine, ""), Color::rgba8(29, 109, 230), false},
         {"asterisk", line(1, ShapeTypeAsterisk, ""), Color::rgba8(255, 126, 0), false},
-        {"line of its own colour", line(1, ShapeTypeLine, "#336699"), Color::rgba8(0x33, 0x66, 0x99),
-         false},
+        {"line of its own colour", line(1, ShapeTypeLine, "#336699"),
+         Color::rgba8(0x33, 0x66, 0x99), false},
         {"red line", line(kCenterLineId, 0, "#336699"), Color::rgba8(255, 0, 0), false},
         {"line of no type", line(1, ShapeTypeUntyped, "#336699"), Color::clear(), false},
         {"polygon", polygon(ShapeTypePolygon, ""), Color::rgba8(60, 185, 0), true},
@@ -92,12 +92,13 @@ TEST_F(VelmorantViewControllerMapDelegateTest, RenderersColourEachOverlayByItsSh
         }
     }
     AppGlobals::shared().isPad = false;
-    EXPECT_TRUE(s->mapViewRendererForOverlay(*s->mapView, s->mapView->tileServerOverlay() ?
-                                                              s->mapView->tileServerOverlay() :
-                                                              std::make_shared<OSMTileOverlay>("")));
+    EXPECT_TRUE(s->mapViewRendererForOverlay(
+        *s->mapView, s->mapView->tileServerOverlay() ? s->mapView->tileServerOverlay()
+                                                     : std::make_shared<OSMTileOverlay>("")));
 }
 
-TEST_F(VelmorantViewControllerMapDelegateTest, BubblesShowResultsOrSideLengthsByTheDisplaySwitches) {
+TEST_F(VelmorantViewControllerMapDelegateTest,
+       BubblesShowResultsOrSideLengthsByTheDisplaySwitches) {
     auto s = screen();
     auto polygon = s->nMeasureObj->shapesArray.front();
     polygon->shapeType = ShapeTypePolygon;
@@ -111,10 +112,9 @@ TEST_F(VelmorantViewControllerMapDelegateTest, BubblesShowResultsOrSideLengthsBy
     const auto circleLabel = labelsOf(1).at(0);
     // A first launch: distances in metres, perimeters in kilometres, areas
     // in square kilometres.
-    EXPECT_EQ(bubbleOf(area)->value(), "🅓 " +
-                                           VECoreManager::stringFromDistance(area->perimeter, true) +
-                                           " km\n🅐 " + VECoreManager::stringFromArea(area->area) +
-                                           " km²");
+    EXPECT_EQ(bubbleOf(area)->value(),
+              "🅓 " + VECoreManager::stringFromDistance(area->perimeter, true) + " km\n🅐 " +
+                  VECoreManager::stringFromArea(area->area) + " km²");
     EXPECT_EQ(bubbleOf(circleLabel)->value(),
               "🅡 " + VECoreManager::stringFromDistance(circleLabel->radius, false) + " m\n🅟 " +
                   VECoreManager::stringFromDistance(circleLabel->perimeter, true) + " km\n🅐 " +
@@ -189,7 +189,8 @@ TEST_F(VelmorantViewControllerMapDelegateTest, SelectingAPointOpensItsActionPane
     }
 }
 
-TEST_F(VelmorantViewControllerMapDelegateTest, TheCentreLabelFadesWhileTheMapMovesAndShowsTheCentre) {
+TEST_F(VelmorantViewControllerMapDelegateTest,
+       TheCentreLabelFadesWhileTheMapMovesAndShowsTheCentre) {
     auto s = screen();
     AppGlobals::shared().centerCoordinateDisplay = true;
     showRegion(kBeijing, 0.01);

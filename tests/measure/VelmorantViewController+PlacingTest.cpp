@@ -93,9 +93,11 @@ TEST_F(VelmorantViewControllerPlacingTest, ANewPointTakesBothCoordinatesByEngine
             }
             if (c.engine == MapEngineMapViewKit) {
                 ASSERT_FALSE(s->gMarkersArray.empty());
-                EXPECT_EQ(s->gMarkersArray.back()->position(), c.kitMarkerAtReal ? real : displayed);
-                EXPECT_EQ(std::any_cast<std::shared_ptr<MarkerObj>>(s->gMarkersArray.back()->userData()),
-                          point);
+                EXPECT_EQ(s->gMarkersArray.back()->position(),
+                          c.kitMarkerAtReal ? real : displayed);
+                EXPECT_EQ(
+                    std::any_cast<std::shared_ptr<MarkerObj>>(s->gMarkersArray.back()->userData()),
+                    point);
             } else {
                 const auto& annotations = s->mapView->annotations();
                 EXPECT_NE(std::find(annotations.begin(), annotations.end(), point),
@@ -192,7 +194,9 @@ TEST_F(VelmorantViewControllerPlacingTest, ATapSelectsTheShapeItHits) {
     const Coordinate q1 = at({120, 260}), q2 = at({240, 260}), q3 = at({240, 380}),
                      q4 = at({120, 380});
     const Coordinate circleCenter = at({300, 520}), circleRim = at({350, 520});
-    const Coordinate lineFrom = at({40, 300}), lineTo = at({360, 300});
+    const Coordinate r1 = at({230, 470}), r2 = at({290, 470}), r3 = at({290, 570}),
+                     r4 = at({230, 570});
+    const Coordinate lineFrom = at({40, 300}), lineBend = at({345, 300}), lineTo = at({345, 600});
     const Coordinate redFrom = at({40, 600}), redTo = at({360, 600});
     const Coordinate otherFrom = at({40, 606}), otherTo = at({360, 606});
     auto polygonA = s->nMeasureObj->shapesArray.front();
@@ -201,10 +205,12 @@ TEST_F(VelmorantViewControllerPlacingTest, ATapSelectsTheShapeItHits) {
     auto polygonB = appendShape(ShapeTypePolygon, 2);
     auto circle = appendShape(ShapeTypeCircle, 3);
     auto line = appendShape(ShapeTypeLine, 4);
+    auto polygonC = appendShape(ShapeTypePolygon, 5);
     placeAt(polygonA, {p1, p2, p3, p4});
     placeAt(polygonB, {q1, q2, q3, q4});
     placeAt(circle, {circleCenter, circleRim});
-    placeAt(line, {lineFrom, lineTo});
+    placeAt(line, {lineFrom, lineBend, lineTo});
+    placeAt(polygonC, {r1, r2, r3, r4});
     // The red line to the map centre takes part in the walk but selects nothing.
     auto redLine = VELine::polylineWithCoordinates({redFrom, redTo});
     redLine->lineId = kCenterLineId;
@@ -225,8 +231,10 @@ TEST_F(VelmorantViewControllerPlacingTest, ATapSelectsTheShapeItHits) {
         {"where the polygons overlap: the one on top", {150, 280}, 2},
         {"inside a polygon, beside the line above it", {90, 303}, 1},
         {"inside the circle", {310, 530}, 3},
-        {"5 points from the line", {330, 305}, 4},
-        {"8 points from the line", {330, 292}, 0},
+        {"inside the circle, beside the line above it", {340, 520}, 3},
+        {"where a polygon above the circle covers it", {270, 520}, 5},
+        {"5 points from the line", {250, 305}, 4},
+        {"8 points from the line", {250, 292}, 0},
         {"nearer the red line than the other line", {300, 601}, 0},
         {"nearer the other line than the red line", {300, 605}, 4},
         {"open map", {330, 450}, 0},
@@ -307,8 +315,8 @@ TEST_F(VelmorantViewControllerPlacingTest, ANewCirclesCentreIsSmallOnTheKit) {
 TEST_F(VelmorantViewControllerPlacingTest, TheCentreButtonShowsTheDisplayMode) {
     launch();
     auto s = screen();
-    const std::pair<int64_t, const char*> modes[] = {{0, "tt1"}, {1, "tt2"}, {2, "tt2"}, {3, "tt1"},
-                                                     {7, "tt1"}};
+    const std::pair<int64_t, const char*> modes[] = {
+        {0, "tt1"}, {1, "tt2"}, {2, "tt2"}, {3, "tt1"}, {7, "tt1"}};
     for (const auto& [mode, image] : modes) {
         SCOPED_TRACE(mode);
         s->targetDisplayMode = mode;

@@ -28,8 +28,12 @@ TEST_F(VelmorantViewControllerZoomLevelTest, TheLevelReadBackIsTheLevelGiven) {
     struct Case {
         Coordinate center;
         double zoom;
-    } cases[] = {{{0, 10}, 4}, {{0, 10}, 16}, {{39.9152, 116.4011}, 16}, {{47.3769, 8.5417}, 11.3},
-                 {{-33.9, 18.4}, 19.75}, {{64.1, -21.9}, 7.5}};
+    } cases[] = {{{0, 10}, 4},
+                 {{0, 10}, 16},
+                 {{39.9152, 116.4011}, 16},
+                 {{47.3769, 8.5417}, 11.3},
+                 {{-33.9, 18.4}, 19.75},
+                 {{64.1, -21.9}, 7.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom);
         s->setMapViewToZoomLevel(*s->mapView, c.zoom, c.center);
@@ -75,7 +79,8 @@ TEST_F(VelmorantViewControllerZoomLevelTest, AMapWithoutASpanStoresNoZoom) {
     // one, which the next launch opened at the deepest level.
     s->mapView->setFrame({0, 0, 0, 0});
     EXPECT_FALSE(s->zoomLevelForMapView(*s->mapView));
-    EXPECT_TRUE(std::isinf(formerZoomLevel(*s->mapView)) || std::isnan(formerZoomLevel(*s->mapView)));
+    EXPECT_TRUE(std::isinf(formerZoomLevel(*s->mapView)) ||
+                std::isnan(formerZoomLevel(*s->mapView)));
     s->appEnterBackgroundNotification();
     EXPECT_EQ(platform::UserDefaults::standard().doubleForKey("lastzoomlevel"), stored);
 }

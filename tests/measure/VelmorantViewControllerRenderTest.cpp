@@ -23,7 +23,8 @@ class VelmorantViewControllerRenderTest : public screen::MeasuringScreenTest {};
 // A field, a hedge along it and a pond, about 300 m across, near Zurich.
 const std::vector<Coordinate> kField = {
     {47.37700, 8.54000}, {47.37840, 8.54030}, {47.37830, 8.54250}, {47.37690, 8.54220}};
-const std::vector<Coordinate> kHedge = {{47.37640, 8.53980}, {47.37660, 8.54150}, {47.37630, 8.54320}};
+const std::vector<Coordinate> kHedge = {
+    {47.37640, 8.53980}, {47.37660, 8.54150}, {47.37630, 8.54320}};
 const std::vector<Coordinate> kPond = {{47.37760, 8.54420}, {47.37760, 8.54480}};
 const Coordinate kView{47.37740, 8.54230};
 
@@ -45,9 +46,9 @@ TEST_F(VelmorantViewControllerRenderTest, APolygonALineAndACircleOnEachDeviceAnd
         double span;
     } cases[] = {
         {"phone", InterfaceOrientation::Portrait, "measuring-phone-portrait", 0.0055},
-        {"phone", InterfaceOrientation::LandscapeLeft, "measuring-phone-landscape", 0.004},
+        {"phone", InterfaceOrientation::LandscapeLeft, "measuring-phone-landscape", 0.0055},
         {"tablet", InterfaceOrientation::Portrait, "measuring-tablet-portrait", 0.0055},
-        {"tablet", InterfaceOrientation::LandscapeLeft, "measuring-tablet-landscape", 0.004},
+        {"tablet", InterfaceOrientation::LandscapeLeft, "measuring-tablet-landscape", 0.0055},
     };
     const std::string folder = std::string(VELMORANT_BINARY_DIR) + "/screens";
     std::filesystem::create_directories(folder);
@@ -72,17 +73,16 @@ TEST_F(VelmorantViewControllerRenderTest, APolygonALineAndACircleOnEachDeviceAnd
         const platform::Size size = delegate->window->bounds().size;
         ASSERT_EQ(shot.size(), size);
         // Inside the field, between its result label and its first corner.
-        const platform::Point middle =
-            onScreen(s->centroidOfPoints(kField.data(), kField.size()));
+        const platform::Point middle = onScreen(s->centroidOfPoints(kField.data(), kField.size()));
         const platform::Point corner = onScreen(kField[0]);
         EXPECT_TRUE(greenish(shot.colorAt({(middle.x + corner.x) / 2, (middle.y + corner.y) / 2})));
         // In the pond, below its result label.
         const platform::Point centre = onScreen(kPond[0]);
-        const double radiusPoints =
-            pond->pointsArray->size() == 2
-                ? platform::distanceBetweenLocations(kPond[0], kPond[1]) /
-                      s->metersFromPixel(1, s->mapView->pointForCoordinate(kPond[0], s->mapView.get()))
-                : 0;
+        const double radiusPoints = pond->pointsArray->size() == 2
+                                        ? platform::distanceBetweenLocations(kPond[0], kPond[1]) /
+                                              s->metersFromPixel(1, s->mapView->pointForCoordinate(
+                                                                        kPond[0], s->mapView.get()))
+                                        : 0;
         EXPECT_TRUE(yellowish(shot.colorAt({centre.x, centre.y + radiusPoints * 0.9})));
         // On the hedge, a quarter of the way along its first side.
         const platform::Point a = onScreen(kHedge[0]), b = onScreen(kHedge[1]);

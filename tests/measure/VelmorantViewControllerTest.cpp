@@ -53,27 +53,43 @@ TEST_F(VelmorantViewControllerTest, LoadsItsDeviceLayoutWithEveryOutletAsTheRoot
         ASSERT_TRUE(s);
         EXPECT_EQ(s->layoutName(), c.layout);
 
-        for (const auto& outlet : std::vector<std::shared_ptr<platform::View>>{
-                 s->topbarView, s->mapActionView, s->markerActionView, s->statisticView,
-                 s->mainbarView, s->addMarkerBtn, s->toolBtn, s->saveBtn, s->measuresListBtn,
-                 s->centerDisplayBtn, s->locateBtn, s->fullScreenBtn, s->deleteMarkerBtn,
-                 s->leftInsertMarkerBtn, s->rightInsertMarkerBtn, s->editMarkerBtn,
-                 s->queryAltMarkerBtn, s->backImgView, s->topbarSearchField,
-                 s->centerCoordinateLabel, s->statisticValueLabel, s->undoStaticLabel,
-                 s->markStaticLabel, s->newStaticLabel, s->measureStaticLabel,
-                 s->settingStaticLabel, s->shapesTableView}) {
+        for (const auto& outlet :
+             std::vector<std::shared_ptr<platform::View>>{s->topbarView,
+                                                          s->mapActionView,
+                                                          s->markerActionView,
+                                                          s->statisticView,
+                                                          s->mainbarView,
+                                                          s->addMarkerBtn,
+                                                          s->toolBtn,
+                                                          s->saveBtn,
+                                                          s->measuresListBtn,
+                                                          s->centerDisplayBtn,
+                                                          s->locateBtn,
+                                                          s->fullScreenBtn,
+                                                          s->deleteMarkerBtn,
+                                                          s->leftInsertMarkerBtn,
+                                                          s->rightInsertMarkerBtn,
+                                                          s->editMarkerBtn,
+                                                          s->queryAltMarkerBtn,
+                                                          s->backImgView,
+                                                          s->topbarSearchField,
+                                                          s->centerCoordinateLabel,
+                                                          s->statisticValueLabel,
+                                                          s->undoStaticLabel,
+                                                          s->markStaticLabel,
+                                                          s->newStaticLabel,
+                                                          s->measureStaticLabel,
+                                                          s->settingStaticLabel,
+                                                          s->shapesTableView}) {
             ASSERT_TRUE(outlet);
             EXPECT_TRUE(outlet->isDescendantOf(s->view().get())) << outlet->outletName();
         }
-        for (const auto& constraint : {s->mainToolbarHeightLayout, s->statisticWidthLayout,
-                                       s->statisticHeightLayout,
-                                       s->centerCoordinateLabelHeightLayout,
-                                       s->centerCoorindateLabelWidthLayout,
-                                       s->shapesTableViewWidthLayout,
-                                       s->shapesTableViewHeightLayout,
-                                       s->markerActionViewHeightLayout, s->topLayout(),
-                                       s->leadingLayout(), s->trailingLayout(), s->bottomLayout(),
-                                       s->widthLayout()}) {
+        for (const auto& constraint :
+             {s->mainToolbarHeightLayout, s->statisticWidthLayout, s->statisticHeightLayout,
+              s->centerCoordinateLabelHeightLayout, s->centerCoorindateLabelWidthLayout,
+              s->shapesTableViewWidthLayout, s->shapesTableViewHeightLayout,
+              s->markerActionViewHeightLayout, s->topLayout(), s->leadingLayout(),
+              s->trailingLayout(), s->bottomLayout(), s->widthLayout()}) {
             EXPECT_TRUE(constraint);
         }
 
@@ -288,11 +304,13 @@ TEST_F(VelmorantViewControllerTest, EditModeShowsItsImagesAndSelectsTheLastShape
     EXPECT_EQ(edit->layoutName(), "VelmorantViewController");
     EXPECT_EQ(edit->nMeasureObj, measure);
     EXPECT_EQ(edit->shapeSelectedIdx, 3);
-    EXPECT_EQ(edit->backImgView->image().pngData(), platform::imageNamed("back-black-mini").pngData());
+    EXPECT_EQ(edit->backImgView->image().pngData(),
+              platform::imageNamed("back-black-mini").pngData());
     EXPECT_EQ(edit->measuresListBtn->backgroundImage(platform::ControlState::Normal).pngData(),
               platform::imageNamed("search_mini").pngData());
     // The root screen shows the normal images.
-    EXPECT_EQ(screen()->backImgView->image().pngData(), platform::imageNamed("search_mini").pngData());
+    EXPECT_EQ(screen()->backImgView->image().pngData(),
+              platform::imageNamed("search_mini").pngData());
 }
 
 TEST_F(VelmorantViewControllerTest, APoppedScreenStopsItsDisplayLinkAndObserversAndGoesAway) {
