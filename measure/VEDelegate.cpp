@@ -6,7 +6,7 @@
 #include "core/VEDataMgr.hpp"
 #include "kit/ActivityIndicatorAnimatedView.hpp"
 #include "kit/ProgressDisplay+DDActivityIndicatorView.hpp"
-#include "measure/VelmorantRotationViewController.hpp"
+#include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/DateFormatter.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Paths.hpp"
@@ -44,11 +44,7 @@ double tabletWidth(double screenWidth) {
 }  // namespace
 
 std::shared_ptr<platform::ViewController> VEDelegate::makeRootScreen() {
-    // The measuring screen takes this place when it arrives; until then an
-    // empty white screen shows that the app is up.
-    auto screen = std::make_shared<VelmorantRotationViewController>();
-    screen->view()->setBackgroundColor(platform::Color::whiteColor());
-    return screen;
+    return std::make_shared<VelmorantViewController>();
 }
 
 bool VEDelegate::didFinishLaunching(platform::Application& application) {

@@ -201,7 +201,8 @@ TEST_F(SimulatorTest, SessionScriptLaunchesTheAppAndWritesItsScreenshot) {
     ASSERT_FALSE(shot.isEmpty());
     EXPECT_EQ(shot.pixelWidth(), 390 * 3);
     EXPECT_EQ(shot.pixelHeight(), 844 * 3);
-    EXPECT_EQ(shot.pixelColor(585, 1266), platform::Color::whiteColor());
+    // Under the captions of the measuring screen's white toolbar.
+    EXPECT_EQ(shot.pixelColor(351, 2490), platform::Color::whiteColor());
     // Nothing after quit ran; the app's files are in the home.
     EXPECT_FALSE(platform::FileManager::fileExists(shots() + "/never.png"));
     EXPECT_TRUE(platform::FileManager::fileExists(home() + "/Documents/velmorant.db"));

@@ -1,0 +1,336 @@
+#pragma once
+// The map measuring screen: the root of the navigation stack, and pushed
+// again in edit mode by the detail screens. One class over several source
+// files, one per topic:
+//
+//   VelmorantViewController.cpp            set-up, the display link, the engine
+//   VelmorantViewController+ZoomLevel.cpp  zoom level to region and back, the
+//                                          last centre and zoom
+//   VelmorantViewController+Placing.cpp    points at the map centre, the centre
+//                                          display, taps that select a shape
+//   VelmorantViewController+Drawing.cpp    shapes and value labels on the
+//                                          platform map view
+//   VelmorantViewController+MapDelegate.cpp the platform map view's delegate
+//   VelmorantViewController+Notifications.cpp, +Statistics, +KitDrawing,
+//   +KitCallbacks, +Toolbar, +Menus, +MapLayers, +Layout: the operations the
+//                                          above call whose whole work comes
+//                                          with later topics.
+//
+// Main thread only. The screen's state is public so that its topics and the
+// tests read it by the names the rest of the app uses.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/MarkerObj.hpp"
+#include "core/MeasurementObj.hpp"
+#include "core/NewMeasureObj.hpp"
+#include "measure/OSMMapView.hpp"
+#include "measure/VEPointView.hpp"
+#include "measure/VelmorantRotationViewController.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/graphics/Image.hpp"
+#include "platform/map/KitMapView.hpp"
+#include "platform/map/MapViewDelegate.hpp"
+
+namespace platform {
+class Button;
+class DocumentInteractionController;
+class GestureRecognizer;
+class ImageView;
+class Label;
+class LayoutConstraint;
+class ScreenTransition;
+class TableView;
+class TextField;
+class View;
+}  // namespace platform
+
+class PopMenu;
+class SFCSBView;
+class VECircle;
+class VELabel;
+class VELine;
+class VEPolygon;
+
+// What the centre button shows and whether the red line is drawn.
+enum CenterDisplayMode : int64_t {
+    CenterDisplayModeCrossLine = 0,   // "tt1", red line
+    CenterDisplayModeTargetLine = 1,  // "tt2", red line
+    CenterDisplayModeTarget = 2,      // "tt2", no red line
+    CenterDisplayModeCross = 3,       // "tt1", no red line
+};
+
+// How point marks are drawn: 0 full size with the number, 1 small.
+enum PointDisplayMode : int64_t {
+    PointDisplayModeFull = 0,
+    PointDisplayModeSmall = 1,
+};
+
+// User-defaults keys of the screen's display settings and last camera.
+inline constexpr const char* kKeyCenterDisplay = "centerdisplay";
+inline constexpr const char* kKeyPointDisplay = "pointdisplay";
+inline constexpr const char* kKeyMapLayer = "unitmaplayer";
+inline constexpr const char* kKeyLastLatitude = "lastlatitude";
+inline constexpr const char* kKeyLastLongitude = "lastlongitude";
+inline constexpr const char* kKeyLastZoomLevel = "lastzoomlevel";
+inline constexpr const char* kKeyShowGuide0 = "KEY_APP_SHOW_GUIDE_0";
+
+// The id that marks the red line from the last point to the map centre.
+inline constexpr int64_t kCenterLineId = -3333;
+
+class VelmorantViewController : public VelmorantRotationViewController,
+                                public platform::MapViewDelegate,
+                                public platform::KitMapViewDelegate,
+                                public VEPointViewDelegate {
+  public:
+    // The root screen: the layout "VelmorantViewControllerPad" on a tablet,
+    // else "VelmorantViewController".
+    VelmorantViewController();
+    // The detail screens pass a layout name; it is ignored, the device
+    // chooses as above.
+    explicit VelmorantViewController(const std::string& ignoredLayoutName);
+    ~VelmorantViewController() override;
+
+    // The layout file the device takes.
+    static std::string layoutNameForDevice();
+
+    // ---- Properties ----
+    std::shared_ptr<NewMeasureObj> nMeasureObj;      // the measurement being built or edited
+    MarkerListRef pointsArray;                       // every point of the measurement
+    bool isEdit = false;                             // set by a pushing detail screen
+    std::shared_ptr<OSMMapView> mapView;             // engines 0 and 2
+    std::shared_ptr<platform::KitMapView> gMapView;  // engine 1
+    bool fullScreen = false;
+    platform::Image shapeSelectImg;  // the frame around the selected row of the shapes table
+    std::shared_ptr<PopMenu> popMenu;
+    std::shared_ptr<platform::DocumentInteractionController> documentController;
+    std::shared_ptr<platform::ScreenTransition> transition;
+
+    // ---- Selection and model ----
+    int64_t shapeSelectedIdx = 0;  // 1-based index into shapesArray; 0: none, totals shown
+    // The map centre in WGS-84 as the platform engines last reported it; on
+    // the map view kit, its camera target as reported. Invalid until the
+    // first report.
+    platform::Coordinate realCoordinate = platform::kCoordinateInvalid;
+    int64_t continueUndoCount = 0;
+
+    // ---- Display settings ----
+    int64_t targetDisplayMode = CenterDisplayModeCrossLine;
+    int64_t pointDisplayMode = PointDisplayModeFull;
+    bool distanceDisplay = false;
+    bool areaDisplay = false;
+    double pitch = 0;
+    double previousHeading = 0;  // the heading last applied to the small labels
+    std::shared_ptr<platform::DisplayLink> dfs;
+
+    // ---- Map view kit objects ----
+    std::vector<std::shared_ptr<platform::KitPolyline>> gLinesArray;
+    std::vector<std::shared_ptr<platform::KitPolygon>> gPolygonsArray;
+    std::vector<std::shared_ptr<platform::KitCircle>> gCirclesArray;
+    std::vector<std::shared_ptr<platform::KitMarker>> gNoteMarkersArray;  // value labels
+    std::vector<std::shared_ptr<platform::KitMarker>> gMarkersArray;      // points
+
+    // ---- Red line and totals ----
+    std::shared_ptr<VELine> centerLine;
+    std::shared_ptr<platform::KitPolyline> centerLineGMaps;
+    double redlineDistance = 0;
+    double totalDistance = 0;
+    double totalPerimeter = 0;
+    double totalArea = 0;
+
+    // ---- Shapes chosen by a tap ----
+    std::shared_ptr<VEPolygon> selectPolygonShape;
+    std::shared_ptr<VECircle> selectCircleShape;
+    std::shared_ptr<VELine> selectPolylineShape;
+    std::shared_ptr<platform::KitPolygon> selectedPolygonShapeGMaps;
+    std::shared_ptr<platform::KitCircle> selectedCircleShapeGMaps;
+    std::shared_ptr<platform::KitPolyline> selectedPolylineShapeGMaps;
+
+    // ---- Points and gestures ----
+    std::shared_ptr<VEPointView> pointSelected;
+    std::shared_ptr<platform::KitMarker> pointSelectedGMaps;
+    bool markerIsSelected = false;
+    bool draggingMap = false;  // true while the platform map moves
+
+    // ---- Location and search ----
+    bool locating = false;
+    std::vector<std::string> searchArray;
+
+    // ---- Other ----
+    double tableViewMaxHeight = 0;
+
+    // ---- Outlets ----
+    std::shared_ptr<SFCSBView> topbarView, mapActionView, markerActionView, statisticView;
+    std::shared_ptr<platform::View> mainbarView;
+    std::shared_ptr<platform::Button> addMarkerBtn, toolBtn, saveBtn, measuresListBtn,
+        centerDisplayBtn, locateBtn, fullScreenBtn, deleteMarkerBtn, leftInsertMarkerBtn,
+        rightInsertMarkerBtn, editMarkerBtn, queryAltMarkerBtn;
+    std::shared_ptr<platform::ImageView> backImgView;
+    std::shared_ptr<platform::TextField> topbarSearchField;
+    std::shared_ptr<platform::Label> centerCoordinateLabel;
+    std::shared_ptr<VELabel> statisticValueLabel;
+    std::shared_ptr<platform::Label> undoStaticLabel, markStaticLabel, newStaticLabel,
+        measureStaticLabel, settingStaticLabel;
+    std::shared_ptr<platform::TableView> shapesTableView;
+    // The name "centerCoorindate…" is the outlet's own spelling.
+    std::shared_ptr<platform::LayoutConstraint> mainToolbarHeightLayout, statisticWidthLayout,
+        statisticHeightLayout, centerCoordinateLabelHeightLayout, centerCoorindateLabelWidthLayout,
+        shapesTableViewWidthLayout, shapesTableViewHeightLayout, markerActionViewHeightLayout;
+
+    void registerOutlets(platform::OutletRegistry& registry) override;
+
+    // ---- Set-up (VelmorantViewController.cpp) ----
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    // A screen popped off the navigation stack stops its display link and
+    // its observers here: nothing calls into it after it has left.
+    void viewDidDisappear(bool animated) override;
+    // An empty measurement: one shape of the current tool, no points.
+    void initNewMeasureObj();
+    // Every frame: turns the small labels when the heading has changed.
+    void displaying(double timestamp);
+    // The value passed is not used.
+    void updateHeadings(double heading);
+    // Chooses the map engine, makes or shows its map view and sets its first
+    // camera.
+    void updateMapUnit();
+    // Pushes the measurement's detail screen after a save outside edit mode.
+    void openNewMeasureViewController();
+
+    // ---- Zoom level (VelmorantViewController+ZoomLevel.cpp) ----
+    // Gives a platform map view the region of a zoom level around a centre
+    // (zoom held to 1 … 20); an invalid region is logged and not applied.
+    void setMapViewToZoomLevel(platform::MapView& map, double zoomLevel,
+                               const platform::Coordinate& center);
+    // The zoom level that, given to setMapViewToZoomLevel at the map's
+    // centre, shows the map at its present scale; nothing for a map whose
+    // span or size gives no zoom.
+    std::optional<double> zoomLevelForMapView(const platform::MapView& map) const;
+    // The active engine's zoom level.
+    std::optional<double> getCurrentMapZoomLevel() const;
+    // Stores the map centre and zoom for the next launch.
+    void appEnterBackgroundNotification();
+
+    // ---- Placing points (VelmorantViewController+Placing.cpp) ----
+    // A point at the platform map view's centre (engines 0 and 2); false,
+    // and nothing changed, while the map is moving.
+    bool addMarkerOnAppleMaps(const std::shared_ptr<MeasurementObj>& shape);
+    // A point at the kit camera's target (engine 1); always true.
+    bool addMarkerOnMapViewKit(const std::shared_ptr<MeasurementObj>& shape);
+    void addKitMarker(const std::shared_ptr<MarkerObj>& marker);
+    void updateCenterDisplay();
+    void removeCenterLine();
+    void drawCenterLine();
+    // The single tap on the platform map view: selects a shape by hit test.
+    void handleMapTap(platform::GestureRecognizer& recognizer);
+    void shapeSelected(int64_t shapeId);
+    // The metres that `points` view points cover to the right of a point of
+    // the platform map view.
+    double metersFromPixel(unsigned points, platform::Point at) const;
+    // The plane centroid of a closed polygon (latitude as x, longitude as
+    // y); (0, 0) below 3 coordinates; the mean of the coordinates when they
+    // enclose no area.
+    platform::Coordinate centroidOfPoints(const platform::Coordinate* coordinates,
+                                          size_t count) const;
+
+    // ---- Drawing on the platform map (VelmorantViewController+Drawing.cpp) ----
+    // Takes the shape off the active map and draws it again.
+    void updateShape(const std::shared_ptr<MeasurementObj>& shape);
+    // The whole measurement on the platform map view.
+    void refreshAppleMaps();
+    void updatePolygon(const std::shared_ptr<MeasurementObj>& shape);
+    void updateRectangle(const std::shared_ptr<MeasurementObj>& shape);
+    void updateLine(const std::shared_ptr<MeasurementObj>& shape);
+    void updateCircle(const std::shared_ptr<MeasurementObj>& shape);
+    void updateAsterisk(const std::shared_ptr<MeasurementObj>& shape);
+
+    // ---- Platform map delegate (VelmorantViewController+MapDelegate.cpp) ----
+    std::shared_ptr<platform::OverlayRenderer> mapViewRendererForOverlay(
+        platform::MapView& map, const std::shared_ptr<platform::Overlay>& overlay) override;
+    std::shared_ptr<platform::AnnotationView> mapViewViewForAnnotation(
+        platform::MapView& map, const std::shared_ptr<platform::Annotation>& annotation) override;
+    void mapViewDidSelectAnnotationView(
+        platform::MapView& map, const std::shared_ptr<platform::AnnotationView>& view) override;
+    void mapViewDidDeselectAnnotationView(
+        platform::MapView& map, const std::shared_ptr<platform::AnnotationView>& view) override;
+    void mapViewRegionWillChangeAnimated(platform::MapView& map, bool animated) override;
+    void mapViewRegionDidChangeAnimated(platform::MapView& map, bool animated) override;
+    void resetMarkerSelected();
+    void updateCenterCoordinateLabel();
+    void movedAnnotation(const std::shared_ptr<MarkerObj>& marker) override;
+    // Takes the shape's value labels and overlays off the active map; its
+    // point marks stay.
+    void removeShape(const std::shared_ptr<MeasurementObj>& shape);
+    // Answers the text unchanged.
+    std::string assignValueToLastMarker(const std::string& text, int64_t shapeId) const;
+    void mapViewDidUpdateUserLocation(platform::MapView& map, const platform::Coordinate& location);
+    // The region of 0.01 by 0.01 degree around the coordinate, animated.
+    void setRegionByCoordinate(const platform::Coordinate& coordinate);
+
+    // ---- Operations whose whole work comes with later topics ----
+    // Notifications and unit labels (+Notifications.cpp).
+    void initNotifications();
+    void perimeterUnitUpdate();
+    void distanceUnitUpdate();
+    void areaUnitUpdate();
+    void altUnitUpdate();
+    // Statistics (+Statistics.cpp).
+    void generateShapes();
+    void statisticMeasurements();
+    double updateCenterRedline();
+    double updateCenterRedlineGMaps();
+    // Drawing on the map view kit (+KitDrawing.cpp).
+    void refreshMapViewKit();
+    void updatePolygonMapViewKit(const std::shared_ptr<MeasurementObj>& shape);
+    void updateRectangleMapViewKit(const std::shared_ptr<MeasurementObj>& shape);
+    void updateCircleMapViewKit(const std::shared_ptr<MeasurementObj>& shape);
+    void updateLineMapViewKit(const std::shared_ptr<MeasurementObj>& shape);
+    void updateAsteriskMapViewKit(const std::shared_ptr<MeasurementObj>& shape);
+    // Map view kit callbacks (+KitCallbacks.cpp).
+    bool hiddenByTap();
+    // Toolbar (+Toolbar.cpp).
+    void updateFullScreenBtn();
+    void updatePointVisible();
+    void updateLineVisible();
+    void updateAreaVisible();
+    // Menus, guide and review prompt (+Menus.cpp).
+    void updateMeasureToolBtn();
+    void measurementPressed(const std::shared_ptr<MeasurementObj>& shape);
+    void requestReview();
+    void showGuide();
+    void showPopTip(const std::shared_ptr<platform::View>& view, const std::string& text,
+                    int64_t tag);
+    // Map layers (+MapLayers.cpp).
+    void updateMapLayer(int64_t layer);
+    // Layout and fitting (+Layout.cpp).
+    void updateAutoLayout() override;
+    // The bottom toolbar's height for the device and orientation; 0 in
+    // full-screen mode.
+    void updateMainToolbarHeight(bool landscape);
+    void updateMapViewLayout();
+    void animateShape();
+
+  private:
+    std::shared_ptr<VelmorantViewController> self();
+    // The shape drawn on the active engine from its type.
+    void drawShapeOnAppleMaps(const std::shared_ptr<MeasurementObj>& shape);
+    // The point that a new mark gets: its two coordinates and its numbering.
+    std::shared_ptr<MarkerObj> makeMarker(const MeasurementObj& shape,
+                                          const platform::Coordinate& realCoordinate,
+                                          const platform::Coordinate& coordinate) const;
+    // Appends a new point as the shape's end.
+    void appendMarker(MeasurementObj& shape, const std::shared_ptr<MarkerObj>& marker);
+    // The kit's map type shows WGS-84 imagery (satellite, hybrid).
+    bool kitShowsSatellite() const;
+    // Stops the display link and the observers.
+    void stopObserving();
+
+    std::vector<platform::ObserverToken> observers_;
+    // The engine whose map view the screen last put on show (-1: none yet).
+    int64_t shownEngine_ = -1;
+};
