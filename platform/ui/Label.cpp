@@ -6,6 +6,7 @@
 #include "platform/foundation/Resources.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "platform/ui/LayoutValue.hpp"
+#include "platform/ui/TextProperties.hpp"
 
 namespace platform {
 
@@ -88,25 +89,9 @@ void Label::draw(Canvas& canvas, const Rect& rect) {
 }
 
 bool Label::setLayoutProperty(const std::string& name, const LayoutValue& value) {
-    if (name == "text") {
-        if (auto t = value.text())
-            return setText(*t), true;
-    } else if (name == "localizedText") {
-        if (auto t = value.text())
-            return setText(localizedString(*t)), true;
-    } else if (name == "font") {
-        if (auto t = value.text())
-            return setFont(Font::named(*t, font_.pointSize())), true;
-    } else if (name == "fontSize") {
-        if (auto n = value.number())
-            return setFont(font_.withSize(*n)), true;
-    } else if (name == "textColor") {
-        if (auto c = value.color())
-            return setTextColor(*c), true;
-    } else if (name == "textAlignment") {
-        if (auto a = value.alignment())
-            return setTextAlignment(*a), true;
-    } else if (name == "numberOfLines") {
+    if (setSharedTextProperty(*this, name, value))
+        return true;
+    if (name == "numberOfLines") {
         if (auto n = value.number())
             return setNumberOfLines(static_cast<int>(*n)), true;
     } else if (name == "lineBreakMode") {

@@ -5,6 +5,7 @@
 #include "platform/foundation/Resources.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "platform/ui/LayoutValue.hpp"
+#include "platform/ui/TextProperties.hpp"
 
 namespace platform {
 
@@ -122,28 +123,9 @@ void TextField::draw(Canvas& canvas, const Rect& rect) {
 }
 
 bool TextField::setLayoutProperty(const std::string& name, const LayoutValue& value) {
-    if (name == "text") {
-        if (auto t = value.text())
-            return setText(*t), true;
-    } else if (name == "placeholder") {
-        if (auto t = value.text())
-            return setPlaceholder(*t), true;
-    } else if (name == "localizedPlaceholder") {
-        if (auto t = value.text())
-            return setPlaceholder(localizedString(*t)), true;
-    } else if (name == "font") {
-        if (auto t = value.text())
-            return setFont(Font::named(*t, font_.pointSize())), true;
-    } else if (name == "fontSize") {
-        if (auto n = value.number())
-            return setFont(font_.withSize(*n)), true;
-    } else if (name == "textColor") {
-        if (auto c = value.color())
-            return setTextColor(*c), true;
-    } else if (name == "textAlignment") {
-        if (auto a = value.alignment())
-            return setTextAlignment(*a), true;
-    } else if (name == "borderStyle") {
+    if (setSharedTextProperty(*this, name, value) || setPlaceholderProperty(*this, name, value))
+        return true;
+    if (name == "borderStyle") {
         if (auto t = value.text()) {
             if (*t == "none")
                 return setBorderStyle(TextBorderStyle::None), true;
