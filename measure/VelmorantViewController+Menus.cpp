@@ -1,10 +1,43 @@
 // The measuring screen's menus, the tool button, tips, the first-run guide
 // and the review prompt.
 
+#include "Toolbox/Toolbox.hpp"
+#include "core/AppGlobals.hpp"
+#include "core/VECoreManager.hpp"
 #include "measure/VelmorantViewController.hpp"
+#include "platform/foundation/Format.hpp"
+#include "platform/foundation/Resources.hpp"
+#include "platform/ui/TableView.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
 
 void VelmorantViewController::updateMeasureToolBtn() {
     // Completed with the menus work.
+}
+
+void VelmorantViewController::createMeasurement(bool showMessage) {
+    if (!pointsArray->empty())
+        pointsArray->back()->isend = 1;
+    ShapeList& shapes = nMeasureObj->shapesArray;
+    const int64_t tool = AppGlobals::shared().selectedToolIndex;
+    const std::string color = VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(tool));
+    if (shapes.empty() || !shapes.back()->pointsArray->empty()) {
+        auto shape = std::make_shared<MeasurementObj>();
+        shape->shapeId = shapes.empty() ? 0 : shapes.back()->shapeId + 1;
+        shape->shapeType = tool;
+        shape->strokeColor = color;
+        shapes.push_back(shape);
+    } else {
+        // An empty last shape becomes the new one.
+        shapes.back()->shapeType = tool;
+        shapes.back()->strokeColor = color;
+    }
+    shapeSelectedIdx = static_cast<int64_t>(shapes.size());
+    removeSelectedElements();
+    shapesTableView->reloadData();
+    if (showMessage) {
+        platform::ProgressDisplay::shared().showText(platform::format(
+            "%@ %@", platform::localizedString("NEXTSHAPE"), VECoreManager::stringFromShapeType(tool)));
+    }
 }
 
 void VelmorantViewController::measurementPressed(const std::shared_ptr<MeasurementObj>&) {

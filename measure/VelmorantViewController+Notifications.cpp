@@ -1,6 +1,10 @@
 // What the measuring screen observes, and the unit-label texts it writes
 // into AppGlobals for itself and the detail screens.
 
+#include <algorithm>
+#include <any>
+#include <functional>
+
 #include "core/AppGlobals.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/Resources.hpp"
@@ -31,21 +35,68 @@ void setLabel(std::string& label, const char* key) {
 }  // namespace
 
 void VelmorantViewController::initNotifications() {
-    // Completed with the notifications work: only the engine change and the
-    // move to the background are observed so far. The tokens go with the
-    // screen, and the callbacks hold it weakly.
+    // The tokens go with the screen (a popped screen stops observing), and
+    // the callbacks hold it weakly.
     std::weak_ptr<VelmorantViewController> weak = self();
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-    observers_.push_back(
-        center.addObserver("updateMapUnit", nullptr, [weak](const platform::Notification&) {
-            if (auto s = weak.lock())
-                s->updateMapUnit();
-        }));
-    observers_.push_back(center.addObserver(platform::kApplicationDidEnterBackgroundNotification,
-                                            nullptr, [weak](const platform::Notification&) {
-                                                if (auto s = weak.lock())
-                                                    s->appEnterBackgroundNotification();
-                                            }));
+    auto observe = [&](const std::string& name,
+                       std::function<void(VelmorantViewController&, const platform::Notification&)>
+                           handler) {
+        observers_.push_back(center.addObserver(
+            name, nullptr, [weak, handler](const platform::Notification& notification) {
+                if (auto s = weak.lock())
+                    handler(*s, notification);
+            }));
+    };
+    observe("updateAreaUnit", [](auto& s, const auto&) { s.areaUnitNotification(); });
+    observe("updatePerimeterUnit", [](auto& s, const auto&) { s.perimeterUnitNotification(); });
+    observe("updateDistanceUnit", [](auto& s, const auto&) { s.distanceUnitNotification(); });
+    observe("updateCoordinateUnit", [](auto& s, const auto&) { s.coordinateUnitNotification(); });
+    observe(kNotificationUpdateMeasurement, [](auto& s, const auto& n) { s.updateMeasurement(n); });
+    observe(kNotificationSaveNewMeasurement, [](auto& s, const auto&) { s.saveNewMeasureDB(); });
+    observe("updateMapUnit", [](auto& s, const auto&) { s.updateMapUnit(); });
+    observe(platform::kApplicationDidEnterBackgroundNotification,
+            [](auto& s, const auto&) { s.appEnterBackgroundNotification(); });
+}
+
+void VelmorantViewController::areaUnitNotification() {
+    areaUnitUpdate();
+    statisticMeasurements();
+}
+
+void VelmorantViewController::perimeterUnitNotification() {
+    perimeterUnitUpdate();
+    statisticMeasurements();
+}
+
+void VelmorantViewController::distanceUnitNotification() {
+    distanceUnitUpdate();
+    statisticMeasurements();
+}
+
+void VelmorantViewController::coordinateUnitNotification() {
+    updateCenterCoordinateLabel();
+}
+
+void VelmorantViewController::updateMeasurement(const platform::Notification& notification) {
+    const auto found = notification.userInfo.find(kUserInfoMeasurement);
+    if (found == notification.userInfo.end())
+        return;
+    const auto* shape = std::any_cast<std::shared_ptr<MeasurementObj>>(&found->second);
+    if (!shape || !*shape)
+        return;
+    // Every measuring screen observes this, the root one and those pushed
+    // for editing; only the screen whose measurement holds the very shape
+    // redraws it. Shape ids repeat between measurements (each starts at 0),
+    // so another screen's shape would be drawn over this one's.
+    const ShapeList& shapes = nMeasureObj->shapesArray;
+    if (std::find(shapes.begin(), shapes.end(), *shape) == shapes.end())
+        return;
+    updateShape(*shape);
+}
+
+void VelmorantViewController::saveNewMeasureDB() {
+    // Completed with the saving work.
 }
 
 void VelmorantViewController::perimeterUnitUpdate() {

@@ -1,9 +1,23 @@
 // The measuring screen's toolbar actions and map-display switches.
 
+#include "measure/GMapsPoint.hpp"
 #include "measure/VelmorantViewController.hpp"
 
 void VelmorantViewController::updateFullScreenBtn() {
     // Completed with the toolbar work.
+}
+
+void VelmorantViewController::removeSelectedElements() {
+    if (pointSelectedGMaps) {
+        if (auto icon = std::dynamic_pointer_cast<GMapsPoint>(pointSelectedGMaps->iconView())) {
+            icon->setSelected(false);
+            pointSelectedGMaps.reset();
+        }
+    }
+    if (pointSelected) {
+        pointSelected->setTapped(false);
+        pointSelected.reset();
+    }
 }
 
 void VelmorantViewController::updatePointVisible() {

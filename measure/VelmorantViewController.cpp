@@ -107,6 +107,17 @@ void VelmorantViewController::registerOutlets(platform::OutletRegistry& registry
     registry.outlet("shapesTableViewWidthLayout", shapesTableViewWidthLayout);
     registry.outlet("shapesTableViewHeightLayout", shapesTableViewHeightLayout);
     registry.outlet("markerActionViewHeightLayout", markerActionViewHeightLayout);
+
+    // The buttons hold their actions; the screen may go before them.
+    std::weak_ptr<platform::Responder> weak = weak_from_this();
+    auto action = [weak](void (VelmorantViewController::*handler)(
+                             const std::shared_ptr<platform::Control>&)) {
+        return [weak, handler](const std::shared_ptr<platform::Control>& sender) {
+            if (auto s = std::static_pointer_cast<VelmorantViewController>(weak.lock()))
+                (s.get()->*handler)(sender);
+        };
+    };
+    registry.action("addMapMarkerPressed", action(&VelmorantViewController::addMapMarkerPressed));
 }
 
 void VelmorantViewController::viewDidLoad() {
@@ -172,6 +183,8 @@ void VelmorantViewController::viewDidLoad() {
     statisticView->setHidden(true);
     topbarSearchField->setPlaceholder(platform::localizedString("SEARCHBARPLACEHOLDER"));
     topbarSearchField->setFont(Toolbox::manropeFont(ManropeWeightMedium, pad ? 28 : 14));
+    // Its return key runs the search.
+    topbarSearchField->setDelegate(self());
 
     updateMeasureToolBtn();
 
@@ -247,6 +260,10 @@ void VelmorantViewController::viewWillAppear(bool animated) {
         areaDisplay = storedAreaDisplay;
         updateAreaVisible();
     }
+
+    // The unit settings post nothing when the altitude unit changes; they
+    // are opened from this screen, so the label follows each time it shows.
+    altUnitUpdate();
 
     const AppGlobals& g = AppGlobals::shared();
     centerCoordinateLabel->setHidden(!g.centerCoordinateDisplay);

@@ -11,10 +11,15 @@
 //   VelmorantViewController+Drawing.cpp    shapes and value labels on the
 //                                          platform map view
 //   VelmorantViewController+MapDelegate.cpp the platform map view's delegate
-//   VelmorantViewController+Notifications.cpp, +Statistics, +KitDrawing,
-//   +KitCallbacks, +Toolbar, +Menus, +MapLayers, +Layout: the operations the
-//                                          above call whose whole work comes
-//                                          with later topics.
+//   VelmorantViewController+Statistics.cpp per-shape results, totals, the
+//                                          statistics panel, the red line
+//   VelmorantViewController+Search.cpp     the search field
+//   VelmorantViewController+AddButton.cpp the add button and the point guide
+//   VelmorantViewController+Notifications.cpp what the screen observes, the
+//                                          unit labels
+//   +KitDrawing, +KitCallbacks, +Toolbar, +Menus, +MapLayers, +Layout: the
+//                                          operations the above call whose
+//                                          whole work comes with later topics.
 //
 // Main thread only. The screen's state is public so that its topics and the
 // tests read it by the names the rest of the app uses.
@@ -36,9 +41,11 @@
 #include "platform/graphics/Image.hpp"
 #include "platform/map/KitMapView.hpp"
 #include "platform/map/MapViewDelegate.hpp"
+#include "platform/ui/TextField.hpp"
 
 namespace platform {
 class Button;
+class Control;
 class DocumentInteractionController;
 class GestureRecognizer;
 class ImageView;
@@ -46,7 +53,6 @@ class Label;
 class LayoutConstraint;
 class ScreenTransition;
 class TableView;
-class TextField;
 class View;
 }  // namespace platform
 
@@ -79,6 +85,13 @@ inline constexpr const char* kKeyLastLatitude = "lastlatitude";
 inline constexpr const char* kKeyLastLongitude = "lastlongitude";
 inline constexpr const char* kKeyLastZoomLevel = "lastzoomlevel";
 inline constexpr const char* kKeyShowGuide0 = "KEY_APP_SHOW_GUIDE_0";
+// Set once the point guide has been shown after the first point ever added.
+inline constexpr const char* kKeyAppPoint = "apppoint";
+
+// What the shape detail posts when it closes: the shape under "measurement".
+inline constexpr const char* kNotificationUpdateMeasurement = "NOTIFICATION_UPDATE_MEASUREMENT";
+inline constexpr const char* kNotificationSaveNewMeasurement = "NOTIFICATION_SAVE_NEW_MEASUREMENT";
+inline constexpr const char* kUserInfoMeasurement = "measurement";
 
 // The id that marks the red line from the last point to the map centre.
 inline constexpr int64_t kCenterLineId = -3333;
@@ -86,6 +99,7 @@ inline constexpr int64_t kCenterLineId = -3333;
 class VelmorantViewController : public VelmorantRotationViewController,
                                 public platform::MapViewDelegate,
                                 public platform::KitMapViewDelegate,
+                                public platform::TextFieldDelegate,
                                 public VEPointViewDelegate {
   public:
     // The root screen: the layout "VelmorantViewControllerPad" on a tablet,
@@ -272,18 +286,53 @@ class VelmorantViewController : public VelmorantRotationViewController,
     // The region of 0.01 by 0.01 degree around the coordinate, animated.
     void setRegionByCoordinate(const platform::Coordinate& coordinate);
 
-    // ---- Operations whose whole work comes with later topics ----
-    // Notifications and unit labels (+Notifications.cpp).
+    // ---- Statistics (VelmorantViewController+Statistics.cpp) ----
+    // Redraws every shape on the active engine, then the statistics.
+    void generateShapes();
+    // Each shape's results into its statObj, the totals from the value labels
+    // on the map, and the statistics panel: the selected shape's values, or
+    // the totals while no shape is selected; hidden below two points.
+    void statisticMeasurements();
+    // The totals text, short (the shapes table's totals row) or long (the
+    // statistics panel); empty when there is nothing to total.
+    std::string updateTotalStatisticValue(bool shortForm) const;
+    // Shows the text in the statistics panel sized to it; an empty text hides
+    // the panel.
+    void updateStatisticValueLabel(const std::string& text);
+    // The red line from the followed shape's anchor point to the map centre
+    // on the platform map view, and on the map view kit; each answers its
+    // length in metres, 0 when none is drawn.
+    double updateCenterRedline();
+    double updateCenterRedlineGMaps();
+
+    // ---- Search (VelmorantViewController+Search.cpp) ----
+    // Moves the map to the search field's text: "latitude, longitude", or a
+    // place the geocoder finds.
+    void searchPressed(const std::shared_ptr<platform::Control>& sender);
+    bool textFieldShouldReturn(platform::TextField& field) override;
+
+    // ---- Add button (VelmorantViewController+AddButton.cpp) ----
+    // A point at the map centre at the end of the selected shape.
+    void addMapMarkerPressed(const std::shared_ptr<platform::Control>& sender);
+    // Shows the point actions once, after the first point ever added.
+    void showPointGuide();
+
+    // ---- Notifications and unit labels (+Notifications.cpp) ----
     void initNotifications();
     void perimeterUnitUpdate();
     void distanceUnitUpdate();
     void areaUnitUpdate();
     void altUnitUpdate();
-    // Statistics (+Statistics.cpp).
-    void generateShapes();
-    void statisticMeasurements();
-    double updateCenterRedline();
-    double updateCenterRedlineGMaps();
+    void areaUnitNotification();
+    void perimeterUnitNotification();
+    void distanceUnitNotification();
+    void coordinateUnitNotification();
+    // Redraws the shape under "measurement" when it is one of this screen's.
+    void updateMeasurement(const platform::Notification& notification);
+
+    // ---- Operations whose whole work comes with later topics ----
+    // Saving (+Notifications.cpp until the saving work).
+    void saveNewMeasureDB();
     // Drawing on the map view kit (+KitDrawing.cpp).
     void refreshMapViewKit();
     void updatePolygonMapViewKit(const std::shared_ptr<MeasurementObj>& shape);
@@ -295,11 +344,16 @@ class VelmorantViewController : public VelmorantRotationViewController,
     bool hiddenByTap();
     // Toolbar (+Toolbar.cpp).
     void updateFullScreenBtn();
+    // Drops the highlight of the selected point.
+    void removeSelectedElements();
     void updatePointVisible();
     void updateLineVisible();
     void updateAreaVisible();
     // Menus, guide and review prompt (+Menus.cpp).
     void updateMeasureToolBtn();
+    // Starts a new shape of the current tool (or retypes an empty last shape)
+    // and selects it; with `showMessage` the progress display names it.
+    void createMeasurement(bool showMessage);
     void measurementPressed(const std::shared_ptr<MeasurementObj>& shape);
     void requestReview();
     void showGuide();
@@ -329,6 +383,16 @@ class VelmorantViewController : public VelmorantRotationViewController,
     bool kitShowsSatellite() const;
     // Stops the display link and the observers.
     void stopObserving();
+    // Brings shapeSelectedIdx back into 0 … the number of shapes when the
+    // shape it named is gone.
+    void clampShapeSelectedIdx();
+    // The shape the red line follows: the selected one, or the last one while
+    // none is selected; none without shapes.
+    std::shared_ptr<MeasurementObj> followedShape();
+    // A point's coordinate in the datum the active map's centre is given in.
+    platform::Coordinate inCenterDatum(const MarkerObj& point) const;
+    // The active map's centre as the map gives it.
+    platform::Coordinate mapCenter() const;
 
     std::vector<platform::ObserverToken> observers_;
     // The engine whose map view the screen last put on show (-1: none yet).

@@ -7,13 +7,20 @@
 
 #include "app/simulator/CommandLine.hpp"
 #include "app/simulator/ViewFinder.hpp"
+#include "Toolbox/Toolbox.hpp"
+#include "core/AppGlobals.hpp"
+#include "core/VECoreManager.hpp"
 #include "kit/PopMenu.hpp"
+#include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Services.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/map/Geocoder.hpp"
 #include "platform/map/KitMapView.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Device.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/Responder.hpp"
 #include "platform/ui/Screen.hpp"
@@ -111,6 +118,13 @@ const std::vector<Simulator::Command>& Simulator::commands() {
          [](Simulator& s, const Args& a) { return s.zoom(a); }},
         {"type", "TEXT", "type the text into the field that has the focus", 1, 1,
          [](Simulator& s, const Args& a) { return s.type(a); }},
+        {"return", "", "press the return key of the field that has the focus", 0, 0,
+         [](Simulator& s, const Args& a) { return s.pressReturn(a); }},
+        {"place", "TEXT LATITUDE LONGITUDE", "the place search finds TEXT at the coordinate", 3,
+         3, [](Simulator& s, const Args& a) { return s.place(a); }},
+        {"tool", "polygon|line|rectangle|circle|asterisk",
+         "choose the measuring tool, as the tool menu does", 1, 1,
+         [](Simulator& s, const Args& a) { return s.tool(a); }},
         {"menu", "ROW", "tap a row of the popup menu: its title or number (1 at the top)", 1, 1,
          [](Simulator& s, const Args& a) { return s.menu(a); }},
         {"answer", "BUTTON", "press the button of that title on the alert or sheet on top", 1, 1,
@@ -422,6 +436,64 @@ CommandResult Simulator::type(const Args& args) {
         return success();
     }
     return failure("type: no text field has the focus (tap one first)");
+}
+
+CommandResult Simulator::pressReturn(const Args&) {
+    auto field =
+        std::dynamic_pointer_cast<platform::TextField>(platform::Responder::currentFirstResponder());
+    if (!field)
+        return failure("return: no text field has the focus (tap one first)");
+    field->pressReturn();
+    return success();
+}
+
+CommandResult Simulator::place(const Args& args) {
+    auto latitude = parseNumber(args[1]), longitude = parseNumber(args[2]);
+    if (!latitude || !longitude || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180)
+        return failure("place: \"" + args[1] + " " + args[2] +
+                       "\" is not a coordinate (latitude within 90, longitude within 180 degrees)");
+    platform::Placemark found;
+    found.name = args[0];
+    found.coordinate = {*latitude, *longitude};
+    found.region = {found.coordinate, 0};
+    platform::GeocoderAnswers::shared().setPlacemarks(args[0], {found});
+    return success();
+}
+
+CommandResult Simulator::tool(const Args& args) {
+    static const char* const names[] = {"polygon", "line", "rectangle", "circle", "asterisk"};
+    int64_t chosen = -1;
+    for (int64_t i = 0; i < 5; ++i) {
+        if (args[0] == names[i])
+            chosen = i;
+    }
+    if (chosen < 0)
+        return failure("tool: \"" + args[0] +
+                       "\" is not a tool (polygon, line, rectangle, circle, asterisk)");
+    auto window = platform::Application::shared().keyWindow();
+    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+        window ? window->rootViewController() : nullptr);
+    auto screen = std::dynamic_pointer_cast<VelmorantViewController>(
+        navigation ? navigation->topViewController() : nullptr);
+    if (!screen)
+        return failure("tool: the measuring screen is not on top");
+    // What choosing a row of the tool menu does: the tool is kept for the
+    // next launches; a measured last shape is followed by a new shape of the
+    // tool, an empty one becomes one.
+    AppGlobals::shared().selectedToolIndex = chosen;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setInteger(chosen, kKeyToolSelectedIdx);
+    defaults.synchronize();
+    const ShapeList& shapes = screen->nMeasureObj->shapesArray;
+    if (shapes.empty() || !shapes.back()->pointsArray->empty()) {
+        screen->createMeasurement(true);
+    } else {
+        shapes.back()->shapeType = chosen;
+        shapes.back()->strokeColor =
+            VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(chosen));
+    }
+    screen->updateMeasureToolBtn();
+    return success({std::string("the tool is ") + names[chosen]});
 }
 
 CommandResult Simulator::menu(const Args& args) {

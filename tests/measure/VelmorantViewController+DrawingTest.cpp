@@ -281,7 +281,11 @@ TEST_F(VelmorantViewControllerDrawingTest, LabelsKeepTheirWGS84PlaceByEngine) {
                                             line->pointsArray->at(1)->realCoordinate));
     ASSERT_TRUE(s->mapView->tileServerOverlay());
     EXPECT_EQ(s->mapView->overlays().front(), s->mapView->tileServerOverlay());
-    EXPECT_EQ(overlaysOf<VELine>().size(), 1u);
+    // The line's one segment, beside the red line to the map centre.
+    size_t segments = 0;
+    for (const auto& l : overlaysOf<VELine>())
+        segments += l->lineId == line->shapeId ? 1 : 0;
+    EXPECT_EQ(segments, 1u);
 }
 
 }  // namespace
