@@ -66,6 +66,63 @@ TEST_F(VelmorantViewControllerZoomLevelTest, TheMapReopensWhereAndAtTheScaleItWa
     }
 }
 
+TEST_F(VelmorantViewControllerZoomLevelTest, TheLastCentreAndZoomSurviveTheBackgroundExactly) {
+    for (int64_t engine : {MapEngineAppleMapKit, MapEngineMapViewKit}) {
+        SCOPED_TRACE(engine);
+        // Each launch has its own defaults object.
+        platform::UserDefaults::standard().setInteger(engine, "unitmaptype");
+        platform::UserDefaults::standard().synchronize();
+        relaunchApp();
+        if (engine == MapEngineMapViewKit) {
+            screen()->gMapView->setCamera({{47.376923, 8.541694}, 15.37f});
+        } else {
+            screen()->setMapViewToZoomLevel(*screen()->mapView, 15.37, {47.376923, 8.541694});
+        }
+        settle();
+        // Twice round: the app goes to the background, then launches again.
+        // The stored centre is single precision; the second round stores the
+        // very values the first did, and the map opens exactly there.
+        float latitude = 0, longitude = 0;
+        double zoom = 0;
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            platform::Application::shared().enterBackground();
+            const float storedLatitude = platform::UserDefaults::standard().floatForKey("lastlatitude");
+            const float storedLongitude =
+                platform::UserDefaults::standard().floatForKey("lastlongitude");
+            const double storedZoom = platform::UserDefaults::standard().doubleForKey("lastzoomlevel");
+            EXPECT_NEAR(storedLatitude, 47.376923, 1e-5);
+            EXPECT_NEAR(storedLongitude, 8.541694, 1e-5);
+            EXPECT_NEAR(storedZoom, 15.37, 1e-5);
+            if (round == 1) {
+                EXPECT_EQ(storedLatitude, latitude);
+                EXPECT_EQ(storedLongitude, longitude);
+                EXPECT_EQ(static_cast<float>(storedZoom), static_cast<float>(zoom));
+            }
+            latitude = storedLatitude;
+            longitude = storedLongitude;
+            zoom = storedZoom;
+
+            relaunchApp();
+            auto s = screen();
+            const Coordinate shown = engine == MapEngineMapViewKit
+                                         ? s->gMapView->camera().target
+                                         : s->mapView->centerCoordinate();
+            // The platform map keeps its centre in Mercator map points, a
+            // few units of the last place away.
+            EXPECT_NEAR(shown.latitude, latitude, engine == MapEngineMapViewKit ? 0 : 1e-12);
+            EXPECT_NEAR(shown.longitude, longitude, engine == MapEngineMapViewKit ? 0 : 1e-12);
+            const std::optional<double> level = s->getCurrentMapZoomLevel();
+            ASSERT_TRUE(level);
+            if (engine == MapEngineMapViewKit) {
+                EXPECT_EQ(*level, static_cast<float>(zoom));
+            } else {
+                EXPECT_NEAR(*level, static_cast<float>(zoom), 1e-9);
+            }
+        }
+    }
+}
+
 TEST_F(VelmorantViewControllerZoomLevelTest, AMapWithoutASpanStoresNoZoom) {
     launch();
     auto s = screen();

@@ -8,7 +8,9 @@
 
 #include "app/simulator/Program.hpp"
 #include "kit/PopMenu.hpp"
+#include "core/AppGlobals.hpp"
 #include "measure/VEDelegate.hpp"
+#include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -18,6 +20,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/LayoutFile.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
@@ -386,6 +389,13 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
          "digits, - _ and . only)"},
         {"pan 48.1 11.5", "pan: no map is on the screen"},
         {"zoom 15", "zoom: no map is on the screen"},
+        {"return", "return: no text field has the focus (tap one first)"},
+        {"place Nowhere 91 0",
+         "place: \"91 0\" is not a coordinate (latitude within 90, longitude within 180 degrees)"},
+        {"place Nowhere 0", "place: missing argument; usage: place TEXT LATITUDE LONGITUDE"},
+        {"tool hexagon",
+         "tool: \"hexagon\" is not a tool (polygon, line, rectangle, circle, asterisk)"},
+        {"tool line", "tool: the measuring screen is not on top"},
     };
     for (const auto& [line, message] : cases) {
         CommandResult r = sim.execute(line);
@@ -397,6 +407,44 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
     // Blank lines and comments do nothing.
     EXPECT_TRUE(sim.execute("   # just a note").ok);
     EXPECT_TRUE(sim.execute("").ok);
+}
+
+TEST_F(SimulatorTest, ASearchAndAToolChoiceOnTheMeasuringScreen) {
+    auto delegate = std::make_shared<VEDelegate>();
+    Simulator sim(setupWith([delegate] { return delegate; }));
+    ASSERT_TRUE(sim.launch());
+    auto navigation =
+        std::dynamic_pointer_cast<platform::NavigationController>(delegate->window->rootViewController());
+    auto screen =
+        std::dynamic_pointer_cast<VelmorantViewController>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+
+    // The geocoder's answer, then the search typed and sent with return.
+    for (const char* line : {"place \"Tempelhofer Feld\" 52.475 13.405", "tap topbarSearchField",
+                             "type \"Tempelhofer Feld\"", "return", "wait 1"}) {
+        CommandResult r = sim.execute(line);
+        ASSERT_TRUE(r.ok) << line << ": " << r.error;
+    }
+    EXPECT_NEAR(screen->mapView->centerCoordinate().latitude, 52.475, 1e-9);
+    EXPECT_NEAR(screen->mapView->centerCoordinate().longitude, 13.405, 1e-9);
+    EXPECT_FALSE(screen->topbarSearchField->isFirstResponder());
+
+    // An empty shape takes the tool's type; after a point, the tool starts
+    // the next shape. The choice is kept for the next launch.
+    CommandResult line = sim.execute("tool line");
+    ASSERT_TRUE(line.ok) << line.error;
+    EXPECT_EQ(line.output, std::vector<std::string>{"the tool is line"});
+    ASSERT_EQ(screen->nMeasureObj->shapesArray.size(), 1u);
+    EXPECT_EQ(screen->nMeasureObj->shapesArray[0]->shapeType, ShapeTypeLine);
+    ASSERT_TRUE(sim.execute("tap addMarkerBtn").ok);
+    EXPECT_EQ(screen->pointsArray->size(), 1u);
+    ASSERT_TRUE(sim.execute("tool circle").ok);
+    ASSERT_EQ(screen->nMeasureObj->shapesArray.size(), 2u);
+    EXPECT_EQ(screen->nMeasureObj->shapesArray[1]->shapeType, ShapeTypeCircle);
+    EXPECT_EQ(screen->shapeSelectedIdx, 2);
+    EXPECT_EQ(AppGlobals::shared().selectedToolIndex, ShapeTypeCircle);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey("KEY_TOOL_SELECTED_IDX"),
+              ShapeTypeCircle);
 }
 
 TEST_F(SimulatorTest, RotationFollowsTheAppsSetting) {
