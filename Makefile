@@ -36,8 +36,11 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 1200
 
+# The demo starts from a first launch each time, in its own app home, so
+# that every run shows the same.
 demo: build
-	$(BUILD)/app/velmorant --session resources/sessions/demo.txt
+	rm -rf $(BUILD)/demo-home
+	$(BUILD)/app/velmorant --home $(BUILD)/demo-home --session resources/sessions/demo.txt
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -35,8 +35,9 @@ void VelmorantViewController::createMeasurement(bool showMessage) {
     removeSelectedElements();
     shapesTableView->reloadData();
     if (showMessage) {
-        platform::ProgressDisplay::shared().showText(platform::format(
-            "%@ %@", platform::localizedString("NEXTSHAPE"), VECoreManager::stringFromShapeType(tool)));
+        platform::ProgressDisplay::shared().showText(
+            platform::format("%@ %@", platform::localizedString("NEXTSHAPE"),
+                             VECoreManager::stringFromShapeType(tool)));
     }
 }
 

@@ -39,15 +39,15 @@ void VelmorantViewController::initNotifications() {
     // the callbacks hold it weakly.
     std::weak_ptr<VelmorantViewController> weak = self();
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-    auto observe = [&](const std::string& name,
-                       std::function<void(VelmorantViewController&, const platform::Notification&)>
-                           handler) {
-        observers_.push_back(center.addObserver(
-            name, nullptr, [weak, handler](const platform::Notification& notification) {
-                if (auto s = weak.lock())
-                    handler(*s, notification);
-            }));
-    };
+    auto observe =
+        [&](const std::string& name,
+            std::function<void(VelmorantViewController&, const platform::Notification&)> handler) {
+            observers_.push_back(center.addObserver(
+                name, nullptr, [weak, handler](const platform::Notification& notification) {
+                    if (auto s = weak.lock())
+                        handler(*s, notification);
+                }));
+        };
     observe("updateAreaUnit", [](auto& s, const auto&) { s.areaUnitNotification(); });
     observe("updatePerimeterUnit", [](auto& s, const auto&) { s.perimeterUnitNotification(); });
     observe("updateDistanceUnit", [](auto& s, const auto&) { s.distanceUnitNotification(); });

@@ -86,10 +86,9 @@ ShapeResult measureShape(const MeasurementObj& shape, const StatisticObj& previo
             r.measured = true;
             r.values.perimeterValue = 2 * (w + h);
             r.values.areaValue = w * h;
-            r.text = platform::format("🅟 %@%@\n🅐 %@%@", perimeterText(r.values.perimeterValue),
-                                      g.perimeterUnitLabel,
-                                      VECoreManager::stringFromArea(r.values.areaValue),
-                                      g.areaUnitLabel);
+            r.text = platform::format(
+                "🅟 %@%@\n🅐 %@%@", perimeterText(r.values.perimeterValue), g.perimeterUnitLabel,
+                VECoreManager::stringFromArea(r.values.areaValue), g.areaUnitLabel);
             break;
         }
         case ShapeTypeCircle: {
@@ -136,10 +135,9 @@ ShapeResult measureShape(const MeasurementObj& shape, const StatisticObj& previo
                 r.measured = true;
                 r.values.perimeterValue = perimeter;
                 r.values.areaValue = VECoreManager::areaCalculate(offsets);
-                r.text = platform::format("🅟 %@%@\n🅐 %@%@", perimeterText(perimeter),
-                                          g.perimeterUnitLabel,
-                                          VECoreManager::stringFromArea(r.values.areaValue),
-                                          g.areaUnitLabel);
+                r.text = platform::format(
+                    "🅟 %@%@\n🅐 %@%@", perimeterText(perimeter), g.perimeterUnitLabel,
+                    VECoreManager::stringFromArea(r.values.areaValue), g.areaUnitLabel);
             } else if (n == 2 && perimeter > 0) {
                 // One side: a length, and no area any more.
                 r.measured = true;
@@ -246,12 +244,11 @@ std::string VelmorantViewController::updateTotalStatisticValue(bool shortForm) c
     const std::string perimeter = VECoreManager::stringFromDistance(totalPerimeter, true);
     const std::string area = VECoreManager::stringFromArea(totalArea);
     if (totalArea > 0 && totalDistance > 0) {
-        return platform::format(shortForm ? "D%@ %@\nA%@ %@" : "∑(🅓) %@ %@\n∑(🅐) %@ %@",
-                                distance, g.distanceUnitLabel, area, g.areaUnitLabel);
+        return platform::format(shortForm ? "D%@ %@\nA%@ %@" : "∑(🅓) %@ %@\n∑(🅐) %@ %@", distance,
+                                g.distanceUnitLabel, area, g.areaUnitLabel);
     }
     if (totalArea == 0 && totalDistance > 0) {
-        return platform::format(shortForm ? "🅓 %@%@" : "∑(🅓) %@ %@", distance,
-                                g.distanceUnitLabel);
+        return platform::format(shortForm ? "🅓 %@%@" : "∑(🅓) %@ %@", distance, g.distanceUnitLabel);
     }
     if (totalArea > 0 && totalDistance == 0) {
         return platform::format(shortForm ? "🅟%@%@\n🅐%@%@" : "∑(🅟) %@ %@\n∑(🅐) %@ %@", perimeter,

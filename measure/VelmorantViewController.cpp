@@ -111,7 +111,7 @@ void VelmorantViewController::registerOutlets(platform::OutletRegistry& registry
     // The buttons hold their actions; the screen may go before them.
     std::weak_ptr<platform::Responder> weak = weak_from_this();
     auto action = [weak](void (VelmorantViewController::*handler)(
-                             const std::shared_ptr<platform::Control>&)) {
+                      const std::shared_ptr<platform::Control>&)) {
         return [weak, handler](const std::shared_ptr<platform::Control>& sender) {
             if (auto s = std::static_pointer_cast<VelmorantViewController>(weak.lock()))
                 (s.get()->*handler)(sender);

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "Toolbox/Toolbox.hpp"
 #include "app/simulator/CommandLine.hpp"
 #include "app/simulator/ViewFinder.hpp"
-#include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "kit/PopMenu.hpp"
@@ -120,8 +120,8 @@ const std::vector<Simulator::Command>& Simulator::commands() {
          [](Simulator& s, const Args& a) { return s.type(a); }},
         {"return", "", "press the return key of the field that has the focus", 0, 0,
          [](Simulator& s, const Args& a) { return s.pressReturn(a); }},
-        {"place", "TEXT LATITUDE LONGITUDE", "the place search finds TEXT at the coordinate", 3,
-         3, [](Simulator& s, const Args& a) { return s.place(a); }},
+        {"place", "TEXT LATITUDE LONGITUDE", "the place search finds TEXT at the coordinate", 3, 3,
+         [](Simulator& s, const Args& a) { return s.place(a); }},
         {"tool", "polygon|line|rectangle|circle|asterisk",
          "choose the measuring tool, as the tool menu does", 1, 1,
          [](Simulator& s, const Args& a) { return s.tool(a); }},
@@ -439,8 +439,8 @@ CommandResult Simulator::type(const Args& args) {
 }
 
 CommandResult Simulator::pressReturn(const Args&) {
-    auto field =
-        std::dynamic_pointer_cast<platform::TextField>(platform::Responder::currentFirstResponder());
+    auto field = std::dynamic_pointer_cast<platform::TextField>(
+        platform::Responder::currentFirstResponder());
     if (!field)
         return failure("return: no text field has the focus (tap one first)");
     field->pressReturn();

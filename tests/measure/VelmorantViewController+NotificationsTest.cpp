@@ -71,7 +71,8 @@ TEST_F(VelmorantViewControllerNotificationsTest, UnitLabelsAndResultsFollowTheUn
 
     // The altitude unit changes without a notification: its label follows
     // when this screen shows again, as it does when the settings close.
-    for (const auto& [unit, label] : {std::pair{AltitudeUnitMeter, "m"}, {AltitudeUnitFoot, "ft"}}) {
+    for (const auto& [unit, label] :
+         {std::pair{AltitudeUnitMeter, "m"}, {AltitudeUnitFoot, "ft"}}) {
         navigation()->pushViewController(std::make_shared<platform::ViewController>(), false);
         settle();
         g.altitudeUnit = unit;

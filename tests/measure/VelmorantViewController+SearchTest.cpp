@@ -36,8 +36,8 @@ class VelmorantViewControllerSearchTest : public screen::MeasuringScreenTest {
 
     static Coordinate shifted(const Coordinate& c) {
         Coordinate out;
-        VEGeoLimited::sharedInstance().transfromGuobiaoToMars(c.latitude, c.longitude,
-                                                              out.latitude, out.longitude);
+        VEGeoLimited::sharedInstance().transfromGuobiaoToMars(c.latitude, c.longitude, out.latitude,
+                                                              out.longitude);
         return out;
     }
 
@@ -53,8 +53,8 @@ TEST_F(VelmorantViewControllerSearchTest, ATextMovesTheMapToItsCoordinateOrItsPl
     platform::GeocoderAnswers::shared().setPlacemarks("Paris, France", {paris});
     platform::Placemark gate{"Tiananmen", {39.9087, 116.3975}, {{39.9087, 116.3975}, 300}};
     platform::GeocoderAnswers::shared().setPlacemarks("Tiananmen", {gate});
-    platform::GeocoderAnswers::shared().setError(
-        "Atlantis", {platform::GeocodeErrorCode::Network, "offline"});
+    platform::GeocoderAnswers::shared().setError("Atlantis",
+                                                 {platform::GeocodeErrorCode::Network, "offline"});
     const Coordinate beijing{39.9152f, 116.4011f};  // as typed, read in single precision
 
     // Where the map's centre goes; nothing when the map stays.

@@ -120,14 +120,19 @@ TEST_F(VelmorantViewControllerStatisticsTest, EachShapeHasItsValuesAndTheSelecte
         StatisticObj values;
         std::string text;
     } cases[] = {
-        {"polygon", polygon, {p.areaValue, p.perimeterValue, 0, 0, 0, 0},
+        {"polygon",
+         polygon,
+         {p.areaValue, p.perimeterValue, 0, 0, 0, 0},
          "🅟 " + m(p.perimeterValue) + "m\n🅐 " + m(p.areaValue) + "m²"},
         // Width and height are the detail screen's to write.
-        {"rectangle", rectangle, {r.areaValue, r.perimeterValue, 0, 0, 0, 0},
+        {"rectangle",
+         rectangle,
+         {r.areaValue, r.perimeterValue, 0, 0, 0, 0},
          "🅟 " + m(r.perimeterValue) + "m\n🅐 " + m(r.areaValue) + "m²"},
-        {"circle", circle, {c.areaValue, c.perimeterValue, 0, 0, c.radiusValue, 0},
-         "🅡 " + m(c.radiusValue) + "m 🅟 " + m(c.perimeterValue) + "m\n🅐 " + m(c.areaValue) +
-             "m²"},
+        {"circle",
+         circle,
+         {c.areaValue, c.perimeterValue, 0, 0, c.radiusValue, 0},
+         "🅡 " + m(c.radiusValue) + "m 🅟 " + m(c.perimeterValue) + "m\n🅐 " + m(c.areaValue) + "m²"},
         {"line", line, {0, 0, 0, 0, 0, l.distanceValue}, "🅓 " + m(l.distanceValue) + "m"},
         {"asterisk", asterisk, {0, 0, 0, 0, 0, a.distanceValue}, "🅓 " + m(a.distanceValue) + "m"},
         {"polygon of two points", side, {0, sideLength, 0, 0, 0, 0}, "🅓 " + m(sideLength) + "m"},
@@ -206,8 +211,8 @@ TEST_F(VelmorantViewControllerStatisticsTest, TotalsTextsInTheLongAndTheShortFor
     s->shapeSelectedIdx = 0;
     s->statisticMeasurements();
     const StatisticObj polygon = oracle(*line);
-    EXPECT_EQ(panel(), "∑(🅟) " + m(polygon.perimeterValue) + " m\n∑(🅐) " +
-                           m(polygon.areaValue) + " m²");
+    EXPECT_EQ(panel(),
+              "∑(🅟) " + m(polygon.perimeterValue) + " m\n∑(🅐) " + m(polygon.areaValue) + " m²");
 }
 
 TEST_F(VelmorantViewControllerStatisticsTest, BelowTwoPointsNothingIsLeftOfTheLastResults) {
@@ -309,7 +314,8 @@ TEST_F(VelmorantViewControllerStatisticsTest, TheRedLineRunsFromTheAnchorOfTheFo
         SCOPED_TRACE(k.type);
         auto shape = appendShape(k.type, static_cast<int64_t>(i) + 1);
         const bool twoPoints = k.type == ShapeTypeRectangle || k.type == ShapeTypeCircle;
-        placeAt(shape, twoPoints ? std::vector<Coordinate>{a, b} : std::vector<Coordinate>{a, b, c});
+        placeAt(shape,
+                twoPoints ? std::vector<Coordinate>{a, b} : std::vector<Coordinate>{a, b, c});
         // No selection follows the last shape, which this one is.
         s->shapeSelectedIdx = 0;
         centerOn(centre);
@@ -331,7 +337,8 @@ TEST_F(VelmorantViewControllerStatisticsTest, TheRedLineRunsFromTheAnchorOfTheFo
     const auto& polygon = s->nMeasureObj->shapesArray[1];
     s->shapeSelectedIdx = 2;
     EXPECT_GT(s->updateCenterRedline(), 0);
-    expectSamePlace(s->centerLine->coordinates().back(), polygon->pointsArray->back()->coordinate());
+    expectSamePlace(s->centerLine->coordinates().back(),
+                    polygon->pointsArray->back()->coordinate());
     s->shapeSelectedIdx = 1;
     EXPECT_EQ(s->updateCenterRedline(), 0);
     EXPECT_FALSE(s->centerLine);
@@ -390,9 +397,9 @@ TEST_F(VelmorantViewControllerStatisticsTest, TheRedLineMeasuresInOneDatumOnEver
             ASSERT_EQ(path.count(), 2u);
             EXPECT_EQ(path.coordinateAtIndex(0), moved);
             const auto& point = shape->pointsArray->front();
-            EXPECT_EQ(path.coordinateAtIndex(1),
-                      c.kitType == platform::KitMapType::Satellite ? point->realCoordinate
-                                                                   : point->coordinate());
+            EXPECT_EQ(path.coordinateAtIndex(1), c.kitType == platform::KitMapType::Satellite
+                                                     ? point->realCoordinate
+                                                     : point->coordinate());
             EXPECT_EQ(std::any_cast<int64_t>(s->centerLineGMaps->userData()), kCenterLineId);
             EXPECT_EQ(s->centerLineGMaps->strokeColor(), platform::Color::rgba8(255, 0, 0));
             EXPECT_EQ(s->centerLineGMaps->strokeWidth(), 2);
@@ -425,8 +432,7 @@ TEST_F(VelmorantViewControllerStatisticsTest, ThePanelIsSizedToItsText) {
             EXPECT_FALSE(s->statisticView->isHidden());
             settle(0.1);
             EXPECT_EQ(s->statisticValueLabel->text(), text);
-            const platform::Size size =
-                platform::measureText(text, s->statisticValueLabel->font());
+            const platform::Size size = platform::measureText(text, s->statisticValueLabel->font());
             EXPECT_EQ(s->statisticWidthLayout->constant(),
                       std::ceil(size.width) + (pad ? 133 : 74));
             const double height = std::ceil(size.height) + (pad ? 24 : 14);

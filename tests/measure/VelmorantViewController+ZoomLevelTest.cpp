@@ -87,10 +87,12 @@ TEST_F(VelmorantViewControllerZoomLevelTest, TheLastCentreAndZoomSurviveTheBackg
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
             platform::Application::shared().enterBackground();
-            const float storedLatitude = platform::UserDefaults::standard().floatForKey("lastlatitude");
+            const float storedLatitude =
+                platform::UserDefaults::standard().floatForKey("lastlatitude");
             const float storedLongitude =
                 platform::UserDefaults::standard().floatForKey("lastlongitude");
-            const double storedZoom = platform::UserDefaults::standard().doubleForKey("lastzoomlevel");
+            const double storedZoom =
+                platform::UserDefaults::standard().doubleForKey("lastzoomlevel");
             EXPECT_NEAR(storedLatitude, 47.376923, 1e-5);
             EXPECT_NEAR(storedLongitude, 8.541694, 1e-5);
             EXPECT_NEAR(storedZoom, 15.37, 1e-5);
@@ -105,9 +107,8 @@ TEST_F(VelmorantViewControllerZoomLevelTest, TheLastCentreAndZoomSurviveTheBackg
 
             relaunchApp();
             auto s = screen();
-            const Coordinate shown = engine == MapEngineMapViewKit
-                                         ? s->gMapView->camera().target
-                                         : s->mapView->centerCoordinate();
+            const Coordinate shown = engine == MapEngineMapViewKit ? s->gMapView->camera().target
+                                                                   : s->mapView->centerCoordinate();
             // The platform map keeps its centre in Mercator map points, a
             // few units of the last place away.
             EXPECT_NEAR(shown.latitude, latitude, engine == MapEngineMapViewKit ? 0 : 1e-12);

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "app/simulator/Program.hpp"
-#include "kit/PopMenu.hpp"
 #include "core/AppGlobals.hpp"
+#include "kit/PopMenu.hpp"
 #include "measure/VEDelegate.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/FileManager.hpp"
@@ -413,8 +413,8 @@ TEST_F(SimulatorTest, ASearchAndAToolChoiceOnTheMeasuringScreen) {
     auto delegate = std::make_shared<VEDelegate>();
     Simulator sim(setupWith([delegate] { return delegate; }));
     ASSERT_TRUE(sim.launch());
-    auto navigation =
-        std::dynamic_pointer_cast<platform::NavigationController>(delegate->window->rootViewController());
+    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+        delegate->window->rootViewController());
     auto screen =
         std::dynamic_pointer_cast<VelmorantViewController>(navigation->topViewController());
     ASSERT_TRUE(screen);
