@@ -88,10 +88,12 @@ inline constexpr const char* kKeyShowGuide0 = "KEY_APP_SHOW_GUIDE_0";
 // Set once the point guide has been shown after the first point ever added.
 inline constexpr const char* kKeyAppPoint = "apppoint";
 
-// What the shape detail posts when it closes: the shape under "measurement".
+// Posted by the shape detail when it closes, with the shape (a
+// std::shared_ptr<MeasurementObj>) under kUserInfoMeasurement.
 inline constexpr const char* kNotificationUpdateMeasurement = "NOTIFICATION_UPDATE_MEASUREMENT";
-inline constexpr const char* kNotificationSaveNewMeasurement = "NOTIFICATION_SAVE_NEW_MEASUREMENT";
 inline constexpr const char* kUserInfoMeasurement = "measurement";
+// Asks the measuring screen to save its measurement.
+inline constexpr const char* kNotificationSaveNewMeasurement = "NOTIFICATION_SAVE_NEW_MEASUREMENT";
 
 // The id that marks the red line from the last point to the map centre.
 inline constexpr int64_t kCenterLineId = -3333;
