@@ -72,24 +72,24 @@ std::string formatWithDecimals(double value, int64_t decimals) {
     }
 }
 
-const char* lengthUnitKey(int64_t unit) {
+std::string localizedOrEmpty(const char* key) {
+    return key ? platform::localizedString(key) : std::string();
+}
+
+}  // namespace
+
+const char* VECoreManager::lengthUnitKey(int64_t unit) {
     static const char* const keys[] = {"KM", "M", "YD", "MI", "FT", "NM"};
     return unit >= 0 && unit < 6 ? keys[unit] : nullptr;
 }
 
-const char* areaUnitKey(int64_t unit) {
+const char* VECoreManager::areaUnitKey(int64_t unit) {
     static const char* const keys[] = {
         "UNIT_AREA_KM",          "UNIT_AREA_M",    "UNIT_AREA_YD",      "UNIT_AREA_MI",
         "UNIT_AREA_FT",          "UNIT_AREA_ACRE", "UNIT_AREA_HECTARE", "UNIT_AREA_ACRE_CHINESE",
         "UNIT_AREA_ARES_CHINESE"};
     return unit >= 0 && unit < 9 ? keys[unit] : nullptr;
 }
-
-std::string localizedOrEmpty(const char* key) {
-    return key ? platform::localizedString(key) : std::string();
-}
-
-}  // namespace
 
 std::string VECoreManager::stringFromDistance(double meters, bool perimeter) {
     const AppGlobals& g = AppGlobals::shared();
@@ -123,9 +123,9 @@ std::string VECoreManager::getValueWithKey(const std::string& key) {
         return g.coordinateFormat >= 0 && g.coordinateFormat < 5 ? names[g.coordinateFormat] : "";
     }
     if (key == kKeyUnitPerimeter)
-        return localizedOrEmpty(lengthUnitKey(g.perimeterUnit));
+        return localizedOrEmpty(VECoreManager::lengthUnitKey(g.perimeterUnit));
     if (key == kKeyUnitDistance)
-        return localizedOrEmpty(lengthUnitKey(g.distanceUnit));
+        return localizedOrEmpty(VECoreManager::lengthUnitKey(g.distanceUnit));
     if (key == kKeyUnitAltitude) {
         if (g.altitudeUnit == AltitudeUnitFoot)
             return platform::localizedString("FT");
@@ -134,7 +134,7 @@ std::string VECoreManager::getValueWithKey(const std::string& key) {
         return std::string();
     }
     if (key == kKeyUnitArea)
-        return localizedOrEmpty(areaUnitKey(g.areaUnit));
+        return localizedOrEmpty(VECoreManager::areaUnitKey(g.areaUnit));
     if (key == kKeyUnitMapType) {
         // Shown as they stand, not translated.
         static const char* const names[] = {"Apple Maps", "MapViewKit", "OpenStreetMap"};

@@ -58,6 +58,10 @@ class VECoreManager {
     // Display name of the current value of a settings key ("unitarea" ...);
     // empty for an unknown key or a value outside its table.
     static std::string getValueWithKey(const std::string& key);
+    // The string-table key of a length or area unit's name; none (null)
+    // for a value outside its table.
+    static const char* lengthUnitKey(int64_t unit);
+    static const char* areaUnitKey(int64_t unit);
     // Localised name of a shape type; empty for any other value.
     static std::string stringFromShapeType(int64_t shapeType);
     // Name of the menu icon of a shape type in the bundle's images; empty

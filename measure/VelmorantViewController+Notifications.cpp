@@ -6,25 +6,12 @@
 #include <functional>
 
 #include "core/AppGlobals.hpp"
+#include "core/VECoreManager.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/ui/Application.hpp"
 
 namespace {
-
-// The string-table key of a length unit's label; none outside the table.
-const char* lengthUnitKey(int64_t unit) {
-    static const char* const keys[] = {"KM", "M", "YD", "MI", "FT", "NM"};
-    return unit >= 0 && unit < 6 ? keys[unit] : nullptr;
-}
-
-const char* areaUnitKey(int64_t unit) {
-    static const char* const keys[] = {
-        "UNIT_AREA_KM",          "UNIT_AREA_M",    "UNIT_AREA_YD",      "UNIT_AREA_MI",
-        "UNIT_AREA_FT",          "UNIT_AREA_ACRE", "UNIT_AREA_HECTARE", "UNIT_AREA_ACRE_CHINESE",
-        "UNIT_AREA_ARES_CHINESE"};
-    return unit >= 0 && unit < 9 ? keys[unit] : nullptr;
-}
 
 // A unit value outside its table leaves the label as it was.
 void setLabel(std::string& label, const char* key) {
@@ -101,17 +88,17 @@ void VelmorantViewController::saveNewMeasureDB() {
 
 void VelmorantViewController::perimeterUnitUpdate() {
     AppGlobals& g = AppGlobals::shared();
-    setLabel(g.perimeterUnitLabel, lengthUnitKey(g.perimeterUnit));
+    setLabel(g.perimeterUnitLabel, VECoreManager::lengthUnitKey(g.perimeterUnit));
 }
 
 void VelmorantViewController::distanceUnitUpdate() {
     AppGlobals& g = AppGlobals::shared();
-    setLabel(g.distanceUnitLabel, lengthUnitKey(g.distanceUnit));
+    setLabel(g.distanceUnitLabel, VECoreManager::lengthUnitKey(g.distanceUnit));
 }
 
 void VelmorantViewController::areaUnitUpdate() {
     AppGlobals& g = AppGlobals::shared();
-    setLabel(g.areaUnitLabel, areaUnitKey(g.areaUnit));
+    setLabel(g.areaUnitLabel, VECoreManager::areaUnitKey(g.areaUnit));
 }
 
 void VelmorantViewController::altUnitUpdate() {
