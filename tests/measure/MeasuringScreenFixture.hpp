@@ -34,6 +34,32 @@ inline const platform::Coordinate kZurich{47.3769, 8.5417};
 // Inside mainland China, where the displayed datum is shifted.
 inline const platform::Coordinate kBeijing{39.9152, 116.4011};
 
+// The statistics that the core computes for a shape's points (what the
+// detail screens show), to check the screen's own measuring against.
+inline StatisticObj coreStatistics(const MeasurementObj& shape) {
+    MeasurementObj copy;
+    copy.shapeType = shape.shapeType;
+    copy.pointsArray = shape.pointsArray;
+    switch (shape.shapeType) {
+        case ShapeTypePolygon:
+            VECoreManager::updatePolygonValue(copy);
+            break;
+        case ShapeTypeLine:
+            VECoreManager::updateLineValue(copy);
+            break;
+        case ShapeTypeRectangle:
+            VECoreManager::updateRectangleValue(copy);
+            break;
+        case ShapeTypeCircle:
+            VECoreManager::updateCircleValue(copy);
+            break;
+        case ShapeTypeAsterisk:
+            VECoreManager::updateAsteriskValue(copy);
+            break;
+    }
+    return *copy.statObj;
+}
+
 class MeasuringScreenTest : public testsupport::FreshServices {
   protected:
     // Settings with no reachable host: nothing leaves the machine.

@@ -31,29 +31,8 @@ class VelmorantViewControllerDrawingTest : public screen::MeasuringScreenTest {
         showRegion(kZurich, 0.02);
     }
 
-    // The core's statistics of the same points.
     static StatisticObj measured(const std::shared_ptr<MeasurementObj>& shape) {
-        MeasurementObj copy;
-        copy.shapeType = shape->shapeType;
-        copy.pointsArray = shape->pointsArray;
-        switch (shape->shapeType) {
-            case ShapeTypePolygon:
-                VECoreManager::updatePolygonValue(copy);
-                break;
-            case ShapeTypeLine:
-                VECoreManager::updateLineValue(copy);
-                break;
-            case ShapeTypeRectangle:
-                VECoreManager::updateRectangleValue(copy);
-                break;
-            case ShapeTypeCircle:
-                VECoreManager::updateCircleValue(copy);
-                break;
-            case ShapeTypeAsterisk:
-                VECoreManager::updateAsteriskValue(copy);
-                break;
-        }
-        return *copy.statObj;
+        return screen::coreStatistics(*shape);
     }
 
     struct Labels {

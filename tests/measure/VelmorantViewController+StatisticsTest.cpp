@@ -46,30 +46,7 @@ class VelmorantViewControllerStatisticsTest : public screen::MeasuringScreenTest
         return s->statisticView->isHidden() ? "" : s->statisticValueLabel->text();
     }
 
-    // The values the detail screens compute for the same points.
-    static StatisticObj oracle(const MeasurementObj& shape) {
-        MeasurementObj copy;
-        copy.shapeType = shape.shapeType;
-        copy.pointsArray = shape.pointsArray;
-        switch (shape.shapeType) {
-            case ShapeTypePolygon:
-                VECoreManager::updatePolygonValue(copy);
-                break;
-            case ShapeTypeLine:
-                VECoreManager::updateLineValue(copy);
-                break;
-            case ShapeTypeRectangle:
-                VECoreManager::updateRectangleValue(copy);
-                break;
-            case ShapeTypeCircle:
-                VECoreManager::updateCircleValue(copy);
-                break;
-            case ShapeTypeAsterisk:
-                VECoreManager::updateAsteriskValue(copy);
-                break;
-        }
-        return *copy.statObj;
-    }
+    static StatisticObj oracle(const MeasurementObj& shape) { return screen::coreStatistics(shape); }
 
     static std::string m(double meters) { return platform::format("%.1f", meters); }
 
