@@ -8,6 +8,7 @@
 #include "core/VECoreManager.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Resources.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace {
 
@@ -149,10 +150,12 @@ std::string VECoreManager::stringFromShapeType(int64_t shapeType) {
                                            : std::string();
 }
 
-std::string VECoreManager::imageFromShapeType(int64_t shapeType) {
+platform::Image VECoreManager::imageFromShapeType(int64_t shapeType) {
     static const char* const names[] = {"menu_polygon", "menu_line", "menu_rectangle",
                                         "menu_circle", "menu_aster"};
-    return shapeType >= 0 && shapeType < 5 ? names[shapeType] : std::string();
+    if (shapeType < 0 || shapeType >= 5)
+        return platform::Image();
+    return platform::Image::named(names[shapeType], platform::Screen::main().scale());
 }
 
 std::string VECoreManager::hexByColor(const std::optional<platform::Color>& color) {

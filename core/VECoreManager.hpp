@@ -12,6 +12,7 @@
 #include "core/NewMeasureObj.hpp"
 #include "platform/graphics/Color.hpp"
 #include "platform/graphics/Geometry.hpp"
+#include "platform/graphics/Image.hpp"
 #include "platform/map/Coordinate.hpp"
 #include "platform/map/Geodesy.hpp"
 
@@ -64,9 +65,9 @@ class VECoreManager {
     static const char* areaUnitKey(int64_t unit);
     // Localised name of a shape type; empty for any other value.
     static std::string stringFromShapeType(int64_t shapeType);
-    // Name of the menu icon of a shape type in the bundle's images; empty
-    // (no image) for any other value.
-    static std::string imageFromShapeType(int64_t shapeType);
+    // The menu icon of a shape type from the bundle's images, at the main
+    // screen's scale; the empty image for any other value.
+    static platform::Image imageFromShapeType(int64_t shapeType);
     // "#RRGGBB" in upper case; no colour gives white.
     static std::string hexByColor(const std::optional<platform::Color>& color);
     // The opaque colour of a "#RRGGBB" text (any case); digits that the text

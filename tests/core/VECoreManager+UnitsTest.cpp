@@ -6,6 +6,7 @@
 #include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
+#include "platform/graphics/Image.hpp"
 #include "platform/foundation/Resources.hpp"
 
 using platform::Color;
@@ -157,7 +158,13 @@ TEST_F(Units, ShapeNamesAndIcons) {
     };
     for (const auto& r : rows) {
         EXPECT_EQ(VECoreManager::stringFromShapeType(r.type), r.name) << r.type;
-        EXPECT_EQ(VECoreManager::imageFromShapeType(r.type), r.icon) << r.type;
+        // Every tool has its own icon in the bundle; other values have none.
+        const platform::Image icon = VECoreManager::imageFromShapeType(r.type);
+        EXPECT_EQ(icon.isEmpty(), r.icon.empty()) << r.type;
+        if (!r.icon.empty()) {
+            EXPECT_FALSE(platform::Image::named(r.icon, 1).isEmpty()) << r.icon;
+            EXPECT_EQ(icon.size(), (platform::Size{32, 32})) << r.icon;
+        }
     }
 }
 
