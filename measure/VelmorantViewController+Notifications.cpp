@@ -82,10 +82,6 @@ void VelmorantViewController::updateMeasurement(const platform::Notification& no
     updateShape(*shape);
 }
 
-void VelmorantViewController::saveNewMeasureDB() {
-    // Completed with the saving work.
-}
-
 void VelmorantViewController::perimeterUnitUpdate() {
     AppGlobals& g = AppGlobals::shared();
     setLabel(g.perimeterUnitLabel, VECoreManager::lengthUnitKey(g.perimeterUnit));

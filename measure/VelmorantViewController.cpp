@@ -419,7 +419,3 @@ void VelmorantViewController::updateMapUnit() {
     updateMapLayer(defaults.integerForKey(kKeyMapLayer));
     generateShapes();
 }
-
-void VelmorantViewController::openNewMeasureViewController() {
-    // Completed with the measurement detail screen, which does not exist yet.
-}

@@ -17,9 +17,9 @@
 //   VelmorantViewController+AddButton.cpp the add button and the point guide
 //   VelmorantViewController+Notifications.cpp what the screen observes, the
 //                                          unit labels
-//   +KitDrawing, +KitCallbacks, +Toolbar, +Menus, +MapLayers, +Layout: the
-//                                          operations the above call whose
-//                                          whole work comes with later topics.
+//   +KitDrawing, +KitCallbacks, +Toolbar, +PointActions, +Menus, +MapLayers,
+//   +Layout, +Saving: the operations the above call whose whole work comes
+//                                          with later topics.
 //
 // Main thread only. The screen's state is public so that its topics and the
 // tests read it by the names the rest of the app uses.
@@ -33,6 +33,9 @@
 #include "core/MarkerObj.hpp"
 #include "core/MeasurementObj.hpp"
 #include "core/NewMeasureObj.hpp"
+#include "measure/MarkerViewControllerDelegate.hpp"
+#include "measure/MeasurementViewControllerDelegate.hpp"
+#include "measure/NewMeasureViewControllerDelegate.hpp"
 #include "measure/OSMMapView.hpp"
 #include "measure/VEPointView.hpp"
 #include "measure/VelmorantRotationViewController.hpp"
@@ -102,7 +105,10 @@ class VelmorantViewController : public VelmorantRotationViewController,
                                 public platform::MapViewDelegate,
                                 public platform::KitMapViewDelegate,
                                 public platform::TextFieldDelegate,
-                                public VEPointViewDelegate {
+                                public VEPointViewDelegate,
+                                public NewMeasureViewControllerDelegate,
+                                public MeasurementViewControllerDelegate,
+                                public MarkerViewControllerDelegate {
   public:
     // The root screen: the layout "VelmorantViewControllerPad" on a tablet,
     // else "VelmorantViewController".
@@ -333,8 +339,13 @@ class VelmorantViewController : public VelmorantRotationViewController,
     void updateMeasurement(const platform::Notification& notification);
 
     // ---- Operations whose whole work comes with later topics ----
-    // Saving (+Notifications.cpp until the saving work).
+    // Saving and the detail screens' callbacks (+Saving.cpp).
     void saveNewMeasureDB();
+    void deleteNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) override;
+    void deleteMeasurementShape(const std::shared_ptr<MeasurementObj>& shape) override;
+    void updateNewMeasure() override;
+    // Point actions (+PointActions.cpp).
+    void deleteMarker(const std::shared_ptr<MarkerObj>& marker) override;
     // Drawing on the map view kit (+KitDrawing.cpp).
     void refreshMapViewKit();
     void updatePolygonMapViewKit(const std::shared_ptr<MeasurementObj>& shape);

@@ -1,0 +1,4 @@
+#include "library/MarkerViewController.hpp"
+
+MarkerViewController::MarkerViewController(const std::string& layoutName)
+    : VelmorantRotationViewController(layoutName) {}

@@ -1,0 +1,4 @@
+#include "library/SettingViewController.hpp"
+
+SettingViewController::SettingViewController(const std::string& layoutName)
+    : VelmorantRotationViewController(layoutName) {}
