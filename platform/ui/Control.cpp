@@ -20,6 +20,15 @@ void Control::removeTarget(uint64_t id) {
                    targets_.end());
 }
 
+void Control::removeTargets(ControlEvent events) {
+    const unsigned mask = static_cast<unsigned>(events);
+    for (Target& t : targets_)
+        t.events &= ~mask;
+    targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
+                                  [](const Target& t) { return t.events == 0; }),
+                   targets_.end());
+}
+
 void Control::sendActions(ControlEvent events) {
     auto self = std::static_pointer_cast<Control>(shared_from_this());
     unsigned mask = static_cast<unsigned>(events);

@@ -47,6 +47,9 @@ class Control : public View {
     // Adds an action for the events; answers a number for removeTarget.
     uint64_t addTarget(ControlEvent events, ControlAction action);
     void removeTarget(uint64_t id);
+    // Removes every action for these events, whoever added it; an action
+    // added for other events as well keeps those.
+    void removeTargets(ControlEvent events);
     void removeAllTargets() { targets_.clear(); }
     // Runs the actions registered for any of the events, in the order added.
     void sendActions(ControlEvent events);

@@ -1,0 +1,138 @@
+#include "library/MeasurementCell.hpp"
+
+#include <string>
+
+#include "core/AppGlobals.hpp"
+#include "core/VECoreManager.hpp"
+#include "kit/DeviceFeedback.hpp"
+#include "library/DeviceLayout.hpp"
+#include "platform/foundation/FileManager.hpp"
+#include "platform/foundation/Format.hpp"
+#include "platform/foundation/Paths.hpp"
+#include "platform/graphics/Image.hpp"
+#include "platform/ui/LayoutFile.hpp"
+
+namespace {
+
+const bool registered = (platform::registerViewClass<MeasurementCell>("MeasurementCell"), true);
+
+// The shape's results in one line, numbers and unit names without a blank
+// between them; empty when the shape has nothing to show yet.
+std::string statisticLine(const MeasurementObj& shape) {
+    if (!shape.statObj)
+        return "";
+    const StatisticObj& s = *shape.statObj;
+    const AppGlobals& g = AppGlobals::shared();
+    switch (shape.shapeType) {
+        case ShapeTypePolygon:
+        case ShapeTypeRectangle:
+            if (s.areaValue > 0)
+                return platform::format(
+                    "🅟 %@%@ 🅐 %@%@", VECoreManager::stringFromDistance(s.perimeterValue, true),
+                    g.perimeterUnitLabel, VECoreManager::stringFromArea(s.areaValue),
+                    g.areaUnitLabel);
+            // Points on a line enclose nothing: the way round is shown as a
+            // distance.
+            if (s.perimeterValue > 0)
+                return platform::format("🅓 %@%@",
+                                        VECoreManager::stringFromDistance(s.perimeterValue, false),
+                                        g.distanceUnitLabel);
+            return "";
+        case ShapeTypeLine:
+        case ShapeTypeAsterisk:
+            if (s.distanceValue > 0)
+                return platform::format("🅓 %@%@",
+                                        VECoreManager::stringFromDistance(s.distanceValue, false),
+                                        g.distanceUnitLabel);
+            return "";
+        case ShapeTypeCircle:
+            if (s.radiusValue > 0)
+                return platform::format(
+                    "🅡 %@%@ 🅟 %@%@ 🅐 %@%@", VECoreManager::stringFromDistance(s.radiusValue, false),
+                    g.distanceUnitLabel, VECoreManager::stringFromDistance(s.perimeterValue, true),
+                    g.perimeterUnitLabel, VECoreManager::stringFromArea(s.areaValue),
+                    g.areaUnitLabel);
+            return "";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<MeasurementCell> MeasurementCell::loadFromLayoutFile() {
+    return loadDeviceLayout<MeasurementCell>("MeasurementCell");
+}
+
+void MeasurementCell::setMeasurement(const std::shared_ptr<MeasurementObj>& m) {
+    measurement = m;
+    if (auto label = nameLabel.lock())
+        label->setText(m ? m->name : "");
+    if (auto picture = protraitImgView.lock())
+        picture->setImage(m && m->shapeImg ? *m->shapeImg : platform::Image());
+    if (auto label = statisticValueLabel.lock())
+        label->setText(m ? statisticLine(*m) : "");
+}
+
+void MeasurementCell::setNMeasure(const std::shared_ptr<NewMeasureObj>& m) {
+    nMeasure = m;
+    if (!m)
+        return;
+    if (auto label = nameLabel.lock())
+        label->setText(m->name);
+    if (auto label = statisticValueLabel.lock())
+        label->setText(m->timestamp);
+
+    const std::string path = platform::appendPathComponent(
+        platform::documentsDirectory(), platform::format("%ld.png", m->newMeasureId));
+    platform::Image picture = platform::Image::fromPNGFile(path);
+    if (picture.isEmpty()) {
+        for (const auto& shape : m->shapesArray) {
+            if (shape && shape->shapeImg && !shape->shapeImg->isEmpty()) {
+                picture = *shape->shapeImg;
+                // The next showing reads the file; a failed write only costs
+                // making it again.
+                (void)platform::FileManager::writeAtomically(path, picture.pngData());
+                break;
+            }
+        }
+    }
+    if (auto view = protraitImgView.lock())
+        view->setImage(picture);
+}
+
+void MeasurementCell::deletePressed(const std::shared_ptr<platform::Control>& sender) {
+    DeviceFeedback::generate(DeviceFeedbackSelection);
+    if (auto d = delegate.lock())
+        d->deleteMeasurementPressed(measurement);
+}
+
+void MeasurementCell::awakeFromNib() {
+    platform::TableViewCell::awakeFromNib();
+    const double radius = AppGlobals::shared().appCornerRadius;
+    if (auto label = timestampLabel.lock()) {
+        label->layer().setCornerRadius(label->bounds().height() / 2);
+        label->setClipsToBounds(true);
+    }
+    if (auto card = bgView.lock())
+        card->layer().setCornerRadius(radius);
+    if (auto picture = protraitImgView.lock()) {
+        picture->layer().setCornerRadius(radius);
+        picture->setClipsToBounds(true);
+    }
+}
+
+void MeasurementCell::registerOutlets(platform::OutletRegistry& registry) {
+    platform::TableViewCell::registerOutlets(registry);
+    registry.outlet("nameLabel", nameLabel);
+    registry.outlet("timestampLabel", timestampLabel);
+    registry.outlet("statisticValueLabel", statisticValueLabel);
+    registry.outlet("protraitImgView", protraitImgView);
+    registry.outlet("bgView", bgView);
+    // The button holds the action and may outlive the row.
+    std::weak_ptr<platform::Responder> weak = weak_from_this();
+    registry.action("deletePressed", [weak](const std::shared_ptr<platform::Control>& sender) {
+        if (auto self = std::static_pointer_cast<MeasurementCell>(weak.lock()))
+            self->deletePressed(sender);
+    });
+}
