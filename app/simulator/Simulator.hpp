@@ -67,6 +67,7 @@ class Simulator {
     CommandResult pressReturn(const std::vector<std::string>& args);
     CommandResult place(const std::vector<std::string>& args);
     CommandResult tool(const std::vector<std::string>& args);
+    CommandResult engine(const std::vector<std::string>& args);
     CommandResult menu(const std::vector<std::string>& args);
     CommandResult answer(const std::vector<std::string>& args);
     CommandResult rotate(const std::vector<std::string>& args);
