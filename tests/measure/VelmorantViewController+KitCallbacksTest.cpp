@@ -191,6 +191,16 @@ TEST_F(VelmorantViewControllerKitCallbacksTest, FingersOnAPointAndOnTheOpenMap) 
     EXPECT_FALSE(panelArmed());
 }
 
+TEST_F(VelmorantViewControllerKitCallbacksTest, ATapOnThePlatformMapEndsTheSearchToo) {
+    launch();
+    showRegion(kZurich);
+    auto s = screen();
+    s->topbarSearchField->becomeFirstResponder();
+    ASSERT_TRUE(s->topbarSearchField->isFirstResponder());
+    tapMap({150, 600});
+    EXPECT_FALSE(s->topbarSearchField->isFirstResponder());
+}
+
 TEST_F(VelmorantViewControllerKitCallbacksTest, TheCameraCarriesTheCentreAndTheRedLine) {
     launchKit();
     auto s = screen();

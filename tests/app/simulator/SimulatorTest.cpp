@@ -389,6 +389,12 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
          "digits, - _ and . only)"},
         {"pan 48.1 11.5", "pan: no map is on the screen"},
         {"zoom 15", "zoom: no map is on the screen"},
+        {"engine 3",
+         "engine: \"3\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
+         "servers)"},
+        {"engine kit",
+         "engine: \"kit\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
+         "servers)"},
         {"return", "return: no text field has the focus (tap one first)"},
         {"place Nowhere 91 0",
          "place: \"91 0\" is not a coordinate (latitude within 90, longitude within 180 degrees)"},
@@ -396,12 +402,6 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
         {"tool hexagon",
          "tool: \"hexagon\" is not a tool (polygon, line, rectangle, circle, asterisk)"},
         {"tool line", "tool: the measuring screen is not on top"},
-        {"engine 3",
-         "engine: \"3\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
-         "servers)"},
-        {"engine kit",
-         "engine: \"kit\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
-         "servers)"},
     };
     for (const auto& [line, message] : cases) {
         CommandResult r = sim.execute(line);
