@@ -192,6 +192,8 @@ void VelmorantViewController::viewDidLoad() {
     shapesTableView->setSeparatorStyle(platform::TableViewSeparatorStyle::None);
     shapesTableView->setRowHeight(pad ? 78 : 44);
     shapesTableView->setSectionHeaderTopPadding(0);
+    shapesTableView->setDataSource(self());
+    shapesTableView->setDelegate(self());
 
     const platform::Color shadow = platform::Color::black().withAlpha(0.2);
     Toolbox::roundShadowView(topbarView, g.appCornerRadius, shadow);

@@ -43,7 +43,9 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/graphics/Image.hpp"
 #include "platform/map/KitMapView.hpp"
+#include "platform/map/LocationManager.hpp"
 #include "platform/map/MapViewDelegate.hpp"
+#include "platform/ui/TableView.hpp"
 #include "platform/ui/TextField.hpp"
 
 namespace platform {
@@ -63,6 +65,7 @@ class PopMenu;
 class SFCSBView;
 class VECircle;
 class VELabel;
+class VEAnnotation;
 class VELine;
 class VEPolygon;
 
@@ -108,7 +111,10 @@ class VelmorantViewController : public VelmorantRotationViewController,
                                 public VEPointViewDelegate,
                                 public NewMeasureViewControllerDelegate,
                                 public MeasurementViewControllerDelegate,
-                                public MarkerViewControllerDelegate {
+                                public MarkerViewControllerDelegate,
+                                public platform::LocationManagerDelegate,
+                                public platform::TableViewDataSource,
+                                public platform::TableViewDelegate {
   public:
     // The root screen: the layout "VelmorantViewControllerPad" on a tablet,
     // else "VelmorantViewController".
@@ -180,6 +186,7 @@ class VelmorantViewController : public VelmorantRotationViewController,
     bool draggingMap = false;  // true while the platform map moves
 
     // ---- Location and search ----
+    std::shared_ptr<platform::LocationManager> locationManager;  // made by the first locate
     bool locating = false;
     std::vector<std::string> searchArray;
 
@@ -355,6 +362,47 @@ class VelmorantViewController : public VelmorantRotationViewController,
     void updateAsteriskMapViewKit(const std::shared_ptr<MeasurementObj>& shape);
     // Map view kit callbacks (+KitCallbacks.cpp).
     bool hiddenByTap();
+
+    // ---- Map view kit drawing, callbacks, location and shapes table ----
+    // A kit marker with the label's text in a value bubble, on the kit map at
+    // the label's place for the map type shown (+KitDrawing.cpp).
+    std::shared_ptr<platform::KitMarker> createKitMarker(
+        const std::shared_ptr<VEAnnotation>& label);
+    // The kit's callbacks (+KitCallbacks.cpp): a tap on a shape selects it;
+    // a tap on a point selects it and shows the point actions (value bubbles
+    // are ignored); a tap on the map ends the search's editing and drops the
+    // selected point; every camera move follows the centre; a dragged point
+    // takes the marker's place by the datum of the map type shown.
+    void didTapOverlay(platform::KitMapView& map,
+                       const std::shared_ptr<platform::KitOverlay>& overlay) override;
+    bool didTapMarker(platform::KitMapView& map,
+                      const std::shared_ptr<platform::KitMarker>& marker) override;
+    void didTapAtCoordinate(platform::KitMapView& map,
+                            const platform::Coordinate& coordinate) override;
+    void didChangeCameraPosition(platform::KitMapView& map,
+                                 const platform::KitCameraPosition& camera) override;
+    void didEndDraggingMarker(platform::KitMapView& map,
+                              const std::shared_ptr<platform::KitMarker>& marker) override;
+    // The located position moves the active map there once, then locating
+    // stops; a failure only stops it (+KitCallbacks.cpp).
+    void didUpdateLocations(platform::LocationManager& manager,
+                            const std::vector<platform::Location>& locations) override;
+    void didFailWithError(platform::LocationManager& manager,
+                          const platform::LocationError& error) override;
+    // The shapes table (+ShapesTable.cpp): a totals row, then a row per
+    // shape with its thumbnail, number and, while all results are shown,
+    // its values; selecting a row selects that shape (0: the totals).
+    int numberOfSections(platform::TableView& tableView) override;
+    int numberOfRows(platform::TableView& tableView, int section) override;
+    std::shared_ptr<platform::TableViewCell> cellForRow(
+        platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+    void didSelectRow(platform::TableView& tableView,
+                      const platform::IndexPath& indexPath) override;
+    // The shape's thumbnail from the points' places on the active map; none
+    // below two points or for points on one row or column of the screen
+    // (+Thumbnails.cpp).
+    std::shared_ptr<const platform::Image> getShapeScreenshot(
+        const std::shared_ptr<MeasurementObj>& shape);
     // Toolbar (+Toolbar.cpp).
     void updateFullScreenBtn();
     // Drops the highlight of the selected point.

@@ -281,6 +281,13 @@ TEST_F(VelmorantViewControllerMapDelegateTest, RemovingAShapeTakesOffOnlyItsDraw
     // On the kit, objects are found by what they carry.
     AppGlobals::shared().mapEngine = MapEngineMapViewKit;
     s->updateMapUnit();
+    // Only the objects made below: the kit's own drawing of the shapes goes.
+    s->gMapView->clear();
+    s->gNoteMarkersArray.clear();
+    s->gLinesArray.clear();
+    s->gPolygonsArray.clear();
+    s->gCirclesArray.clear();
+    s->gMarkersArray.clear();
     auto note = [&](int64_t shapeId) {
         auto label = std::make_shared<VEAnnotation>();
         label->shapeId = shapeId;

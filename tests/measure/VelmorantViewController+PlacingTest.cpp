@@ -221,6 +221,9 @@ TEST_F(VelmorantViewControllerPlacingTest, ATapSelectsTheShapeItHits) {
     s->mapView->addOverlay(otherLine);
     showRegion(kZurich, 0.01);
     ASSERT_NEAR(s->metersFromPixel(1, {200, 400}), 1.9, 0.2);
+    // The shapes table's rows lie over the map's upper right; these taps are
+    // for the map under it.
+    s->shapesTableView->setHidden(true);
 
     struct Case {
         const char* name;

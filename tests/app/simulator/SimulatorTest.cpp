@@ -389,6 +389,12 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
          "digits, - _ and . only)"},
         {"pan 48.1 11.5", "pan: no map is on the screen"},
         {"zoom 15", "zoom: no map is on the screen"},
+        {"engine 3",
+         "engine: \"3\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
+         "servers)"},
+        {"engine kit",
+         "engine: \"kit\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
+         "servers)"},
         {"return", "return: no text field has the focus (tap one first)"},
         {"place Nowhere 91 0",
          "place: \"91 0\" is not a coordinate (latitude within 90, longitude within 180 degrees)"},
@@ -445,6 +451,44 @@ TEST_F(SimulatorTest, ASearchAndAToolChoiceOnTheMeasuringScreen) {
     EXPECT_EQ(AppGlobals::shared().selectedToolIndex, ShapeTypeCircle);
     EXPECT_EQ(platform::UserDefaults::standard().integerForKey("KEY_TOOL_SELECTED_IDX"),
               ShapeTypeCircle);
+}
+
+TEST_F(SimulatorTest, AnEngineChoiceSwitchesTheMeasuringScreensMap) {
+    auto delegate = std::make_shared<VEDelegate>();
+    Simulator sim(setupWith([delegate] { return delegate; }));
+    ASSERT_TRUE(sim.launch());
+    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+        delegate->window->rootViewController());
+    auto screen =
+        std::dynamic_pointer_cast<VelmorantViewController>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    platform::View* root = screen->view().get();
+
+    // As the unit settings do: stored, in the app's state, and the screen
+    // switches its map at once.
+    CommandResult kit = sim.execute("engine 1");
+    ASSERT_TRUE(kit.ok) << kit.error;
+    EXPECT_EQ(kit.output, std::vector<std::string>{"the map engine is the map view kit"});
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey("unitmaptype"), 1);
+    EXPECT_EQ(AppGlobals::shared().mapEngine, MapEngineMapViewKit);
+    ASSERT_TRUE(screen->gMapView);
+    EXPECT_TRUE(screen->gMapView->isDescendantOf(root));
+    EXPECT_FALSE(screen->mapView->isDescendantOf(root));
+    // The fingers find the kit's map.
+    const platform::Coordinate start = screen->gMapView->camera().target;
+    const platform::Coordinate next{start.latitude + 0.002, start.longitude + 0.003};
+    CommandResult pan =
+        sim.execute(platform::format("pan %.6f %.6f", next.latitude, next.longitude));
+    ASSERT_TRUE(pan.ok) << pan.error;
+    EXPECT_NEAR(screen->gMapView->camera().target.latitude, next.latitude, 1e-5);
+    EXPECT_NEAR(screen->gMapView->camera().target.longitude, next.longitude, 1e-5);
+
+    EXPECT_EQ(sim.execute("engine 1").output,
+              std::vector<std::string>{"the map engine is already the map view kit"});
+    ASSERT_TRUE(sim.execute("engine 0").ok);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey("unitmaptype"), 0);
+    EXPECT_TRUE(screen->mapView->isDescendantOf(root));
+    EXPECT_FALSE(screen->gMapView->isDescendantOf(root));
 }
 
 TEST_F(SimulatorTest, RotationFollowsTheAppsSetting) {

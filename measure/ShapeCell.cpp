@@ -1,0 +1,42 @@
+#include "measure/ShapeCell.hpp"
+
+#include "Toolbox/Toolbox.hpp"
+#include "core/AppGlobals.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/ui/LayoutFile.hpp"
+
+namespace {
+// Layout files name the class.
+const bool registered = (platform::registerViewClass<ShapeCell>("ShapeCell"), true);
+}  // namespace
+
+std::shared_ptr<ShapeCell> ShapeCell::loadFromLayoutFile() {
+    const char* name = AppGlobals::shared().isPad ? "ShapeCellPad" : "ShapeCell";
+    platform::LayoutLoad load = platform::LayoutFile::load(name, nullptr);
+    if (!load.ok()) {
+        platform::log("%@", load.error);
+        return nullptr;
+    }
+    return load.first<ShapeCell>();
+}
+
+void ShapeCell::registerOutlets(platform::OutletRegistry& registry) {
+    registry.outlet("shapeImgView", shapeImgView);
+    registry.outlet("shapeSelectImgView", shapeSelectImgView);
+    registry.outlet("shapeIdxLabel", shapeIdxLabel);
+}
+
+void ShapeCell::awakeFromNib() {
+    TableViewCell::awakeFromNib();
+    const bool pad = AppGlobals::shared().isPad;
+    if (auto image = shapeImgView.lock()) {
+        image->setBackgroundColor(platform::Color::whiteColor());
+        image->layer().setCornerRadius(pad ? 12 : 6);
+    }
+    // Round whatever height the layout file gives the badge.
+    if (auto label = shapeIdxLabel.lock()) {
+        label->layer().setCornerRadius(label->frame().size.height / 2);
+        label->setClipsToBounds(true);
+        label->setFont(Toolbox::manropeFont(ManropeWeightSemiBold, pad ? 20 : 10));
+    }
+}
