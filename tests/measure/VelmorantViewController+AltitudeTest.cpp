@@ -11,6 +11,7 @@
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/net/HTTPClient.hpp"
+#include "platform/net/ServiceSettings.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/widgets/PopTipView.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
@@ -80,6 +81,16 @@ TEST(ElevationServiceTest, AsksInFiveDecimalsAndReadsNumbersOnly) {
     platform::HTTPResponse failed;
     failed.error = platform::HTTPError{platform::HTTPErrorCode::TimedOut, "timed out"};
     EXPECT_FALSE(ElevationService::altitudesFromReply(failed));
+}
+
+class ElevationSettingsTest : public testsupport::FreshServices {};
+
+// The main thread waits on the query, so the shipped timeout is a few
+// seconds; it used to be the platform's 60.
+TEST_F(ElevationSettingsTest, TheShippedTimeoutIsAFewSeconds) {
+    EXPECT_EQ(platform::ServiceSettings::current()->positiveNumber(
+                  platform::servicekeys::kElevationTimeoutSeconds, 0),
+              10);
 }
 
 class VelmorantViewControllerAltitudeTest : public screen::MeasuringScreenTest {
