@@ -17,7 +17,14 @@
 //   VelmorantViewController+AddButton.cpp the add button and the point guide
 //   VelmorantViewController+Notifications.cpp what the screen observes, the
 //                                          unit labels
-//   +KitDrawing, +KitCallbacks, +Toolbar, +PointActions, +Menus, +MapLayers,
+//   VelmorantViewController+Toolbar.cpp   the toolbar and side buttons, undo,
+//                                          the eraser, clearing, the display
+//                                          switches
+//   VelmorantViewController+PointActions.cpp inserting, deleting and editing
+//                                          the selected point
+//   VelmorantViewController+Altitude.cpp  the altitude query
+//   VelmorantViewController+MapLayers.cpp the map layers and their menus
+//   +KitDrawing, +KitCallbacks, +Menus,
 //   +Layout, +Saving: the operations the above call whose whole work comes
 //                                          with later topics.
 //
