@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/VEAnnotation.hpp"
+#include "core/VEGeoLimited.hpp"
 #include "kit/SFCSBView.hpp"
 #include "library/MarkerViewController.hpp"
 #include "measure/GMapsPoint.hpp"
@@ -131,6 +132,8 @@ TEST_F(VelmorantViewControllerPointActionsTest, InsertedPointsGetIdsOfTheirOwn) 
     auto s = screen();
     auto line = only(ShapeTypeLine, {kA, kB, kC});
     const auto first = line->pointsArray->at(0);
+    appendShape(ShapeTypePolygon, 1);
+    s->shapeSelectedIdx = 2;
     // Twice after the first point: the second new point used to take the
     // last point's id plus one again, 4, the id of the first new point.
     for (const Coordinate& at : {kNew, Coordinate{47.3775, 8.5390}}) {
@@ -139,6 +142,10 @@ TEST_F(VelmorantViewControllerPointActionsTest, InsertedPointsGetIdsOfTheirOwn) 
         s->rightMarkerPressed(s->rightInsertMarkerBtn);
     }
     ASSERT_EQ(line->pointsArray->size(), 5u);
+    // The line is redrawn with its new sides though another shape is
+    // selected, and the selection stays.
+    EXPECT_EQ(labelsOf(line->shapeId).size(), 4u);
+    EXPECT_EQ(s->shapeSelectedIdx, 2);
     EXPECT_EQ(line->pointsArray->at(2)->mId, 4);
     EXPECT_EQ(line->pointsArray->at(1)->mId, 5);
     // So deleting by the panel's tag takes the point that was chosen.
@@ -251,6 +258,74 @@ TEST_F(VelmorantViewControllerPointActionsTest,
     auto view = std::dynamic_pointer_cast<VEPointView>(s->mapView->viewForAnnotation(chosen));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->mark(), 2);
+}
+
+TEST_F(VelmorantViewControllerPointActionsTest,
+       AnInsertedPointTakesBothDatumsAsTheEngineShowsThem) {
+    // Inside China each engine's centre is in its own datum: the platform
+    // map and the kit's standard map show the shifted one, the tile engine
+    // and the kit's imagery WGS-84.
+    auto s = screen();
+    const VEGeoLimited& geo = VEGeoLimited::sharedInstance();
+    struct Case {
+        const char* name;
+        int64_t engine;
+        int64_t layer;
+        bool centreIsWgs84;
+    } cases[] = {
+        {"platform map", MapEngineAppleMapKit, 0, false},
+        {"tile engine", MapEngineTileOverlay, 0, true},
+        {"kit standard", MapEngineMapViewKit, 0, false},
+        {"kit satellite", MapEngineMapViewKit, 1, true},
+        {"kit hybrid", MapEngineMapViewKit, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppGlobals::shared().mapEngine = c.engine;
+        platform::UserDefaults::standard().setInteger(c.layer, "unitmaplayer");
+        s->updateMapUnit();
+        settle();
+        s->clearPressed();
+        auto line = s->nMeasureObj->shapesArray.front();
+        line->shapeType = ShapeTypeLine;
+        AppGlobals::shared().selectedToolIndex = ShapeTypeLine;
+        const Coordinate beijing{39.9152, 116.4011};
+        const Coordinate centre{beijing.latitude + 0.003, beijing.longitude};
+        if (c.engine == MapEngineMapViewKit) {
+            s->gMapView->setCamera({beijing, 16});
+            ASSERT_TRUE(s->addMarkerOnMapViewKit(line));
+            s->gMapView->setCamera({centre, 16});
+        } else {
+            showRegion(beijing, 0.01);
+            ASSERT_TRUE(s->addMarkerOnAppleMaps(line));
+            centerOn(centre);
+        }
+        const Coordinate shownCentre = c.engine == MapEngineMapViewKit
+                                           ? s->gMapView->camera().target
+                                           : s->mapView->centerCoordinate();
+        const auto first = line->pointsArray->front();
+        s->rightInsertMarkerBtn->setTag(first->mId + 20000);
+        s->rightMarkerPressed(s->rightInsertMarkerBtn);
+        ASSERT_EQ(line->pointsArray->size(), 2u);
+        const auto added = line->pointsArray->back();
+        const Coordinate wgs84 = c.centreIsWgs84 ? shownCentre : geo.guobiaoToHuoXing(shownCentre);
+        EXPECT_LT(platform::distanceBetweenLocations(added->realCoordinate, wgs84), 1);
+        // The shift between the two is a few hundred metres here.
+        EXPECT_GT(
+            platform::distanceBetweenLocations(added->realCoordinate, added->displayedCoordinate()),
+            300);
+        if (c.centreIsWgs84) {
+            EXPECT_EQ(added->realCoordinate, shownCentre);
+        } else {
+            EXPECT_EQ(added->displayedCoordinate(), shownCentre);
+        }
+        if (c.engine == MapEngineMapViewKit) {
+            // Its marker stands at the camera's target, in the map's datum.
+            EXPECT_LT(platform::distanceBetweenLocations(s->kitMarkerOfPoint(*added)->position(),
+                                                         shownCentre),
+                      0.01);
+        }
+    }
 }
 
 TEST_F(VelmorantViewControllerPointActionsTest, OnTheKitTheMarkersFollowInsertsDeletesAndMarks) {
