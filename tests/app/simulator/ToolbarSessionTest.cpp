@@ -119,7 +119,7 @@ TEST_F(ToolbarSessionTest, UndoEraserClearAndPointActionsByFinger) {
     // The tip goes with the next touch; then the eraser's menu clears all.
     run({"tap 20 400", "wait 0.5", "tap undoBtn", "tap undoBtn"});
     EXPECT_EQ(points(), 1u);
-    run({"tap undoBtn", "menu \"Clear all\""});
+    run({"tap undoBtn", "menu \"Clear all\"", "wait 1"});
     EXPECT_EQ(points(), 0u);
     EXPECT_EQ(screen()->nMeasureObj->shapesArray.size(), 1u);
 }
