@@ -1,7 +1,155 @@
-// The map layers of each engine.
+// The map layers of each engine: the layer button's menu and applying a
+// layer to the engine's map view. Also the dispatcher of the menus this
+// topic opens (undo and the three layer menus).
 
+#include <string>
+#include <vector>
+
+#include "core/AppGlobals.hpp"
+#include "kit/DeviceFeedback.hpp"
+#include "kit/PopMenu.hpp"
+#include "kit/SFCSBView.hpp"
+#include "measure/MapLayer.hpp"
 #include "measure/VelmorantViewController.hpp"
+#include "platform/foundation/Resources.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/map/KitMapStyle.hpp"
+#include "platform/ui/Control.hpp"
 
-void VelmorantViewController::updateMapLayer(int64_t) {
-    // Completed with the map layers work: every engine shows its standard map.
+namespace {
+
+constexpr int64_t kUndoMenuTag = 2;
+constexpr int64_t kTileLayerMenuTag = 5;
+constexpr int64_t kMapLayerMenuTag = 6;
+constexpr int64_t kKitLayerMenuTag = 7;
+
+// The kit's style files, by the layers 4 to 6.
+constexpr const char* kStyleNames[] = {"mapstyle-retro", "mapstyle-silver", "mapstyle-night"};
+// The tile sources of the tile engine's layers 0 to 2.
+constexpr int64_t kTileSources[] = {3, 6, 7};
+
+// A style file of the app that cannot be read leaves the map without one.
+std::optional<platform::KitMapStyle> styleNamed(const std::string& name) {
+    return platform::KitMapStyle::named(name);
+}
+
+}  // namespace
+
+void VelmorantViewController::layerPressed(const std::shared_ptr<platform::Control>& sender) {
+    DeviceFeedback::generate(DeviceFeedbackSelection);
+    if (popMenu)
+        popMenu->dismiss();
+    const long selected =
+        static_cast<long>(platform::UserDefaults::standard().integerForKey(kKeyMapLayer));
+
+    // Beside the button, on the map's side of the button column.
+    platform::Point at;
+    if (sender) {
+        const platform::Rect frame = sender->frame();
+        const platform::Point center =
+            mapActionView->convertPointTo({frame.midX(), frame.midY()}, view().get());
+        at = {center.x - frame.width(), center.y - frame.height() / 2};
+    }
+
+    std::vector<std::string> titles;
+    int64_t tag = kMapLayerMenuTag;
+    switch (AppGlobals::shared().mapEngine) {
+        case MapEngineMapViewKit:
+            tag = kKitLayerMenuTag;
+            titles = {platform::localizedString("MAPTYPE_STANDARD"),
+                      platform::localizedString("MAPTYPE_SATELLITE"),
+                      platform::localizedString("MAPTYPE_HYBRID"),
+                      platform::localizedString("MAPTYPE_TERRAIN")};
+            titles.insert(titles.end(), std::begin(kStyleNames), std::end(kStyleNames));
+            break;
+        case MapEngineTileOverlay:
+            tag = kTileLayerMenuTag;
+            titles = {"OpenCycleMap", "Outdoor", "Transport"};
+            break;
+        default:
+            titles = {platform::localizedString("MAPTYPE_STANDARD"),
+                      platform::localizedString("MAPTYPE_SATELLITE"),
+                      platform::localizedString("MAPTYPE_HYBRID")};
+            break;
+    }
+    popMenu = PopMenu::showAtPoint(at, titles, {}, -1, selected, platform::Color::clear(),
+                                   platform::Image(), self(), tag);
+}
+
+void VelmorantViewController::updateMapLayer(int64_t layer) {
+    switch (AppGlobals::shared().mapEngine) {
+        case MapEngineAppleMapKit:
+            if (mapView && layer >= MapLayerStandard && layer <= MapLayerHybrid)
+                mapView->setMapType(static_cast<platform::MapType>(layer));
+            break;
+        case MapEngineMapViewKit:
+            if (!gMapView)
+                break;
+            switch (layer) {
+                case MapLayerStandard:
+                    gMapView->setMapType(platform::KitMapType::Normal);
+                    gMapView->setMapStyle(std::nullopt);
+                    break;
+                // The imagery and terrain keep a style set earlier; it shows
+                // again on the normal map.
+                case MapLayerSatellite:
+                    gMapView->setMapType(platform::KitMapType::Satellite);
+                    break;
+                case MapLayerHybrid:
+                    gMapView->setMapType(platform::KitMapType::Hybrid);
+                    break;
+                case MapLayerTerrain:
+                    gMapView->setMapType(platform::KitMapType::Terrain);
+                    break;
+                case MapLayerRetro:
+                case MapLayerSilver:
+                case MapLayerNight:
+                    gMapView->setMapType(platform::KitMapType::Normal);
+                    gMapView->setMapStyle(styleNamed(kStyleNames[layer - MapLayerRetro]));
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case MapEngineTileOverlay:
+            if (mapView && layer >= MapLayerStandard && layer <= MapLayerHybrid)
+                mapView->updateTileServer(kTileSources[layer]);
+            break;
+        default:
+            break;
+    }
+}
+
+void VelmorantViewController::updateMapStyle(int64_t style) {
+    if (!gMapView)
+        return;
+    if (style == 0) {
+        gMapView->setMapStyle(std::nullopt);
+    } else if (style >= 1 && style <= 3) {
+        gMapView->setMapStyle(styleNamed(kStyleNames[style - 1]));
+    }
+}
+
+void VelmorantViewController::popMenuDidSelectedAtIndex(long index, PopMenu& menu) {
+    DeviceFeedback::generate(DeviceFeedbackSelection);
+    switch (menu.tag()) {
+        case kUndoMenuTag:
+            if (index == 0) {
+                revertPressed(nullptr);
+            } else if (index == 1) {
+                clearPressed();
+            }
+            break;
+        case kTileLayerMenuTag:
+        case kMapLayerMenuTag:
+        case kKitLayerMenuTag: {
+            platform::UserDefaults& defaults = platform::UserDefaults::standard();
+            defaults.setInteger(index, kKeyMapLayer);
+            defaults.synchronize();
+            updateMapLayer(index);
+            break;
+        }
+        default:
+            break;
+    }
 }

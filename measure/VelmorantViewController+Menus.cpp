@@ -8,6 +8,7 @@
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/ui/TableView.hpp"
+#include "platform/widgets/PopTipView.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 
 void VelmorantViewController::updateMeasureToolBtn() {
@@ -53,7 +54,20 @@ void VelmorantViewController::showGuide() {
     // Completed with the menus work.
 }
 
-void VelmorantViewController::showPopTip(const std::shared_ptr<platform::View>&, const std::string&,
-                                         int64_t) {
-    // Completed with the menus work.
+void VelmorantViewController::showPopTip(const std::shared_ptr<platform::View>& view,
+                                         const std::string& text, int64_t tag) {
+    // The tip as the altitude query shows it; the guide's chain of tips
+    // (the delegate) is completed with the menus work.
+    auto tip = std::make_shared<platform::PopTipView>(text);
+    tip->setTag(tag);
+    tip->textFont =
+        Toolbox::manropeFont(ManropeWeightSemiBold, AppGlobals::shared().isPad ? 30 : 15);
+    tip->preferredPointDirection = platform::PopTipPointDirection::Any;
+    tip->bubbleColor = platform::Color::whiteColor();
+    tip->textColor = platform::Color::black();
+    tip->borderWidth = 0;
+    tip->animation = platform::PopTipAnimation::Pop;
+    tip->has3DStyle = true;
+    tip->dismissTapAnywhere = true;
+    tip->presentPointingAtView(view, this->view(), true);
 }

@@ -118,6 +118,26 @@ void VelmorantViewController::registerOutlets(platform::OutletRegistry& registry
         };
     };
     registry.action("addMapMarkerPressed", action(&VelmorantViewController::addMapMarkerPressed));
+    // The toolbar and side buttons, the point actions, altitudes and layers.
+    using Handler = void (VelmorantViewController::*)(const std::shared_ptr<platform::Control>&);
+    const std::pair<const char*, Handler> toolbarActions[] = {
+        {"fullScreenPressed", &VelmorantViewController::fullScreenPressed},
+        {"centerPressed", &VelmorantViewController::centerPressed},
+        {"copyStatisticValuePressed", &VelmorantViewController::copyStatisticValuePressed},
+        {"measuresListPressed", &VelmorantViewController::measuresListPressed},
+        {"settingPressed", &VelmorantViewController::settingPressed},
+        {"earserPressed", &VelmorantViewController::earserPressed},
+        {"pitchPressed", &VelmorantViewController::pitchPressed},
+        {"locatePressed", &VelmorantViewController::locatePressed},
+        {"leftMarkerPressed", &VelmorantViewController::leftMarkerPressed},
+        {"rightMarkerPressed", &VelmorantViewController::rightMarkerPressed},
+        {"editMarkerPressed", &VelmorantViewController::editMarkerPressed},
+        {"deleteMarkerPressed", &VelmorantViewController::deleteMarkerPressed},
+        {"queryAltitudesPressed", &VelmorantViewController::queryAltitudesPressed},
+        {"layerPressed", &VelmorantViewController::layerPressed},
+    };
+    for (const auto& [name, handler] : toolbarActions)
+        registry.action(name, action(handler));
 }
 
 void VelmorantViewController::viewDidLoad() {
@@ -345,9 +365,9 @@ void VelmorantViewController::updateMapUnit() {
     // then put into the datum the new engine draws in, so that it stays on
     // the same spot inside China. The kit reports its target in the datum of
     // its map type; the platform engines' reports are WGS-84 already.
-    Coordinate center = platform::kCoordinateInvalid;
+    Coordinate ground = platform::kCoordinateInvalid;
     if (platform::isValidCoordinate(realCoordinate)) {
-        Coordinate ground = realCoordinate;
+        ground = realCoordinate;
         if (shownEngine_ == MapEngineMapViewKit && gMapView) {
             const Coordinate target = gMapView->camera().target;
             ground = target;
@@ -355,6 +375,22 @@ void VelmorantViewController::updateMapUnit() {
                 geo.transform_mars_2_earth(target.latitude, target.longitude, ground.latitude,
                                            ground.longitude);
         }
+    }
+    const std::shared_ptr<platform::View>& root = view();
+    const bool makeKit = engine == MapEngineMapViewKit && !gMapView;
+    if (engine == MapEngineMapViewKit) {
+        // Made here, without a delegate until it has its first camera.
+        if (makeKit) {
+            gMapView = std::make_shared<platform::KitMapView>(
+                root->bounds(), platform::KitCameraPosition(kDefaultCenter, kDefaultKitZoom, 0, 0));
+        }
+        // The kit draws in the datum of its map type, which the stored layer
+        // sets: applied only after the datum was chosen, a stored satellite
+        // or hybrid layer put the camera a few hundred metres off in China.
+        updateMapLayer(defaults.integerForKey(kKeyMapLayer));
+    }
+    Coordinate center = platform::kCoordinateInvalid;
+    if (platform::isValidCoordinate(ground)) {
         center = ground;
         const bool shifted = engine == MapEngineAppleMapKit ||
                              (engine == MapEngineMapViewKit && !kitShowsSatellite());
@@ -370,15 +406,11 @@ void VelmorantViewController::updateMapUnit() {
     }
     const float zoom = defaults.floatForKey(kKeyLastZoomLevel);
 
-    const std::shared_ptr<platform::View>& root = view();
     if (engine == MapEngineMapViewKit) {
-        const platform::KitCameraPosition camera(center, zoom == 0 ? kDefaultKitZoom : zoom, 0, 0);
-        if (gMapView) {
-            gMapView->setCamera(camera);
-        } else {
-            gMapView = std::make_shared<platform::KitMapView>(root->bounds(), camera);
+        gMapView->setCamera(
+            platform::KitCameraPosition(center, zoom == 0 ? kDefaultKitZoom : zoom, 0, 0));
+        if (makeKit)
             gMapView->setDelegate(self());
-        }
         if (mapView && mapView->isDescendantOf(root.get()))
             mapView->removeFromSuperview();
         root->insertSubview(gMapView, 0);

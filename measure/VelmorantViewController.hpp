@@ -17,7 +17,14 @@
 //   VelmorantViewController+AddButton.cpp the add button and the point guide
 //   VelmorantViewController+Notifications.cpp what the screen observes, the
 //                                          unit labels
-//   +KitDrawing, +KitCallbacks, +Toolbar, +PointActions, +Menus, +MapLayers,
+//   VelmorantViewController+Toolbar.cpp   the toolbar and side buttons, undo,
+//                                          the eraser, clearing, the display
+//                                          switches
+//   VelmorantViewController+PointActions.cpp inserting, deleting and editing
+//                                          the selected point
+//   VelmorantViewController+Altitude.cpp  the altitude query
+//   VelmorantViewController+MapLayers.cpp the map layers and their menus
+//   +KitDrawing, +KitCallbacks, +Menus,
 //   +Layout, +Saving: the operations the above call whose whole work comes
 //                                          with later topics.
 //
@@ -33,6 +40,7 @@
 #include "core/MarkerObj.hpp"
 #include "core/MeasurementObj.hpp"
 #include "core/NewMeasureObj.hpp"
+#include "kit/PopMenu.hpp"
 #include "measure/MarkerViewControllerDelegate.hpp"
 #include "measure/MeasurementViewControllerDelegate.hpp"
 #include "measure/NewMeasureViewControllerDelegate.hpp"
@@ -112,6 +120,7 @@ class VelmorantViewController : public VelmorantRotationViewController,
                                 public NewMeasureViewControllerDelegate,
                                 public MeasurementViewControllerDelegate,
                                 public MarkerViewControllerDelegate,
+                                public PopMenuDelegate,
                                 public platform::LocationManagerDelegate,
                                 public platform::TableViewDataSource,
                                 public platform::TableViewDelegate {
@@ -344,6 +353,59 @@ class VelmorantViewController : public VelmorantRotationViewController,
     void coordinateUnitNotification();
     // Redraws the shape under "measurement" when it is one of this screen's.
     void updateMeasurement(const platform::Notification& notification);
+
+    // ---- Toolbar (+Toolbar.cpp) ----
+    void fullScreenPressed(const std::shared_ptr<platform::Control>& sender);
+    // Steps the centre display through its four modes and keeps the choice.
+    void centerPressed(const std::shared_ptr<platform::Control>& sender);
+    void copyStatisticValuePressed(const std::shared_ptr<platform::Control>& sender);
+    // The saved list; in edit mode the button searches.
+    void measuresListPressed(const std::shared_ptr<platform::Control>& sender);
+    void settingPressed(const std::shared_ptr<platform::Control>& sender);
+    // Takes back the last point of the selected shape (or the last point
+    // placed); an empty selected shape goes instead.
+    void revertPressed(const std::shared_ptr<platform::Control>& sender);
+    // The first two presses after a placed point undo at once; later ones
+    // offer undo or clear in a menu pointing at the button.
+    void earserPressed(const std::shared_ptr<platform::Control>& sender);
+    // Every point and shape but the first goes; the first shape stays, empty.
+    void clearPressed();
+    void pitchPressed(const std::shared_ptr<platform::Control>& sender);
+    void updateLocateBtnByPitch();
+    void locatePressed(const std::shared_ptr<platform::Control>& sender);
+    void updateLocationNow();
+    void showNoGPSAuthorAlert();
+    void openGPSSetting();
+
+    // ---- Point actions (+PointActions.cpp) ----
+    void leftMarkerPressed(const std::shared_ptr<platform::Control>& sender);
+    void rightMarkerPressed(const std::shared_ptr<platform::Control>& sender);
+    void editMarkerPressed(const std::shared_ptr<platform::Control>& sender);
+    void deleteMarkerPressed(const std::shared_ptr<platform::Control>& sender);
+    // Takes a point off the map and out of its shape; the caller has taken
+    // it out of pointsArray.
+    void deleteMarkerNow(const std::shared_ptr<MarkerObj>& marker);
+    // Shows the point's current mark on the map (its kit icon or point view).
+    void markUpdate(const std::shared_ptr<MarkerObj>& marker);
+    // The kit marker that shows the point, if any.
+    std::shared_ptr<platform::KitMarker> kitMarkerOfPoint(const MarkerObj& point) const;
+    // A new point at the map centre in the shape of `beside`, numbered after
+    // every point of the measurement, without an altitude.
+    std::shared_ptr<MarkerObj> markerAtMapCenter(const MarkerObj& beside) const;
+
+    // ---- Altitude query (+Altitude.cpp) ----
+    void queryAltitudesPressed(const std::shared_ptr<platform::Control>& sender);
+    // Asks the elevation service for the points without an altitude, behind
+    // the progress display.
+    void queryAltitude();
+    void querying(const MarkerList& points);
+
+    // ---- Map layers (+MapLayers.cpp) ----
+    void layerPressed(const std::shared_ptr<platform::Control>& sender);
+    // The map view kit's style alone: 0 none, 1 retro, 2 silver, 3 night.
+    void updateMapStyle(int64_t style);
+    // Acts on the undo menu (tag 2) and the layer menus (tags 5, 6, 7).
+    void popMenuDidSelectedAtIndex(long index, PopMenu& menu) override;
 
     // ---- Operations whose whole work comes with later topics ----
     // Saving and the detail screens' callbacks (+Saving.cpp).

@@ -16,6 +16,9 @@
 
 namespace platform {
 
+// Opens the app's own page of the device's settings.
+inline constexpr const char* kOpenSettingsURLString = "app-settings:";
+
 class Application;
 class Window;
 

@@ -240,12 +240,14 @@ TEST_F(VelmorantViewControllerMapDelegateTest, ADraggedPointIsMeasuredAgainAndLo
     placeAt(line, {{47.3760, 8.5400}, {47.3781, 8.5404}});
     showRegion(kZurich, 0.01);
     auto point = line->pointsArray->at(1);
-    point->alt = 432;
     const double before = labelsOf(0).at(0)->distance;
 
     const platform::Point from = onScreen(point->coordinate());
     tapMap(from);
     ASSERT_TRUE(s->pointSelected);
+    // Given after the tap: a point that has one shows its altitude in a tip,
+    // which takes the next touch anywhere to close.
+    point->alt = 432;
     std::vector<platform::Point> path;
     for (int k = 0; k <= 8; ++k)
         path.push_back({from.x + 5 * k, from.y - 6 * k});  // away from the first point

@@ -235,55 +235,72 @@ TEST_F(VelmorantViewControllerTest, TheDisplayLinkTurnsOnlyTheSideLabelsWithTheM
 }
 
 TEST_F(VelmorantViewControllerTest, SwitchingEnginesKeepsBothMapsAndTheGroundPositionInChina) {
-    launch();
-    auto s = screen();
-    showRegion(kBeijing);  // the platform map shows the shifted datum here
-    const Coordinate shown = s->mapView->centerCoordinate();
-    const Coordinate ground = VEGeoLimited::sharedInstance().guobiaoToHuoXing(shown);
-    ASSERT_GT(metresApart(shown, ground), 300);  // the shift is a few hundred metres
-    ASSERT_NEAR(s->realCoordinate.latitude, ground.latitude, 1e-12);
+    // Every stored layer is applied as the engines come up; the kit's
+    // satellite and hybrid imagery (layers 1 and 2) is drawn in WGS-84, its
+    // other types in the shifted datum.
+    for (int64_t layer = 0; layer <= 6; ++layer) {
+        SCOPED_TRACE(testing::Message() << "stored layer " << layer);
+        if (layer > 0) {
+            delegate.reset();
+            relaunch();
+        }
+        platform::UserDefaults::standard().setInteger(layer, "unitmaplayer");
+        platform::UserDefaults::standard().setInteger(MapEngineAppleMapKit, "unitmaptype");
+        launch();
+        auto s = screen();
+        showRegion(kBeijing);  // the platform map shows the shifted datum here
+        const Coordinate shown = s->mapView->centerCoordinate();
+        const Coordinate ground = VEGeoLimited::sharedInstance().guobiaoToHuoXing(shown);
+        ASSERT_GT(metresApart(shown, ground), 300);  // the shift is a few hundred metres
+        ASSERT_NEAR(s->realCoordinate.latitude, ground.latitude, 1e-12);
+        const bool kitImagery = layer == 1 || layer == 2;
+        const Coordinate kitTarget = kitImagery ? ground : shown;
 
-    // To the kit's normal map, which is drawn in the shifted datum too: the
-    // camera stands on the same spot. It used to take the WGS-84 centre
-    // unchanged, a few hundred metres off.
-    AppGlobals::shared().mapEngine = MapEngineMapViewKit;
-    platform::NotificationCenter::defaultCenter().post("updateMapUnit");
-    settle();
-    ASSERT_TRUE(s->gMapView);
-    EXPECT_EQ(s->view()->subviews().front(), s->gMapView);
-    EXPECT_FALSE(s->mapView->superview());
-    EXPECT_LT(metresApart(s->gMapView->camera().target, shown), 5);
+        // To the kit: the camera stands on the same spot. It used to take
+        // the WGS-84 centre unchanged on the normal map; and with the stored
+        // layer applied only after the datum was chosen, the satellite and
+        // hybrid imagery got the shifted centre, as far off.
+        AppGlobals::shared().mapEngine = MapEngineMapViewKit;
+        platform::NotificationCenter::defaultCenter().post("updateMapUnit");
+        settle();
+        ASSERT_TRUE(s->gMapView);
+        EXPECT_EQ(s->view()->subviews().front(), s->gMapView);
+        EXPECT_FALSE(s->mapView->superview());
+        EXPECT_LT(metresApart(s->gMapView->camera().target, kitTarget), 5);
 
-    // Back to the platform map: the kit's target (shifted datum) used to be
-    // shifted a second time.
-    AppGlobals::shared().mapEngine = MapEngineAppleMapKit;
-    auto kit = s->gMapView;
-    auto platformMap = s->mapView;
-    s->updateMapUnit();
-    settle();
-    EXPECT_EQ(s->mapView, platformMap);
-    EXPECT_EQ(s->gMapView, kit);
-    EXPECT_FALSE(kit->superview());
-    EXPECT_EQ(s->view()->subviews().front(), s->mapView);
-    EXPECT_LT(metresApart(s->mapView->centerCoordinate(), shown), 5);
+        // Back to the platform map: the kit's target (shifted datum) used to
+        // be shifted a second time.
+        AppGlobals::shared().mapEngine = MapEngineAppleMapKit;
+        auto kit = s->gMapView;
+        auto platformMap = s->mapView;
+        s->updateMapUnit();
+        settle();
+        EXPECT_EQ(s->mapView, platformMap);
+        EXPECT_EQ(s->gMapView, kit);
+        EXPECT_FALSE(kit->superview());
+        EXPECT_EQ(s->view()->subviews().front(), s->mapView);
+        EXPECT_LT(metresApart(s->mapView->centerCoordinate(), shown), 5);
 
-    // To the tile engine, whose tiles are WGS-84: the centre is the ground
-    // position itself, with the base tile source under the shapes.
-    AppGlobals::shared().mapEngine = MapEngineTileOverlay;
-    s->updateMapUnit();
-    settle();
-    EXPECT_LT(metresApart(s->mapView->centerCoordinate(), ground), 5);
-    EXPECT_EQ(s->mapView->osmType(), 2);
-    ASSERT_FALSE(s->mapView->overlays().empty());
-    EXPECT_EQ(s->mapView->overlays().front(), s->mapView->tileServerOverlay());
+        // To the tile engine, whose tiles are WGS-84: the centre is the
+        // ground position itself, with the layer's tile source (3, 6, 7 for
+        // layers 0 to 2, else the base source 2) under the shapes.
+        AppGlobals::shared().mapEngine = MapEngineTileOverlay;
+        s->updateMapUnit();
+        settle();
+        EXPECT_LT(metresApart(s->mapView->centerCoordinate(), ground), 5);
+        const int64_t sources[] = {3, 6, 7, 2, 2, 2, 2};
+        EXPECT_EQ(s->mapView->osmType(), sources[layer]);
+        ASSERT_FALSE(s->mapView->overlays().empty());
+        EXPECT_EQ(s->mapView->overlays().front(), s->mapView->tileServerOverlay());
 
-    // And back to the kit: moved to index 0 again with a new camera.
-    AppGlobals::shared().mapEngine = MapEngineMapViewKit;
-    s->updateMapUnit();
-    settle();
-    EXPECT_EQ(s->gMapView, kit);
-    EXPECT_EQ(s->view()->subviews().front(), kit);
-    EXPECT_LT(metresApart(kit->camera().target, shown), 5);
+        // And back to the kit: moved to index 0 again with a new camera.
+        AppGlobals::shared().mapEngine = MapEngineMapViewKit;
+        s->updateMapUnit();
+        settle();
+        EXPECT_EQ(s->gMapView, kit);
+        EXPECT_EQ(s->view()->subviews().front(), kit);
+        EXPECT_LT(metresApart(kit->camera().target, kitTarget), 5);
+    }
 }
 
 TEST_F(VelmorantViewControllerTest, EditModeShowsItsImagesAndSelectsTheLastShape) {
@@ -340,7 +357,8 @@ TEST_F(VelmorantViewControllerTest, APoppedScreenStopsItsDisplayLinkAndObservers
     AppGlobals::shared().mapEngine = MapEngineTileOverlay;
     platform::NotificationCenter::defaultCenter().post("updateMapUnit");
     settle();
-    EXPECT_EQ(root->mapView->osmType(), 2);
+    // The stored layer, standard, is the tile engine's source 3.
+    EXPECT_EQ(root->mapView->osmType(), 3);
     // The root screen keeps its own link.
     ASSERT_TRUE(root->dfs);
     EXPECT_TRUE(root->dfs->isValid());
