@@ -585,3 +585,31 @@ void MapCell::didTapAtCoordinate(platform::KitMapView&, const Coordinate&) {
 void MapCell::handleMapTap(platform::GestureRecognizer&) {
     mapTapped();
 }
+
+bool MapCell::onTheMap(const platform::Touches& touches) const {
+    if (touches.empty())
+        return false;
+    for (const auto& touch : touches) {
+        auto view = touch ? touch->view() : nullptr;
+        const bool inMap = view && ((mapView && view->isDescendantOf(mapView.get())) ||
+                                    (gMapView && view->isDescendantOf(gMapView.get())));
+        if (!inMap)
+            return false;
+    }
+    return true;
+}
+
+void MapCell::touchesBegan(const platform::Touches& touches) {
+    if (!onTheMap(touches))
+        platform::TableViewCell::touchesBegan(touches);
+}
+
+void MapCell::touchesEnded(const platform::Touches& touches) {
+    if (!onTheMap(touches))
+        platform::TableViewCell::touchesEnded(touches);
+}
+
+void MapCell::touchesCancelled(const platform::Touches& touches) {
+    if (!onTheMap(touches))
+        platform::TableViewCell::touchesCancelled(touches);
+}

@@ -105,6 +105,13 @@ class MapCell : public platform::TableViewCell,
     // A single tap on the platform map view.
     void handleMapTap(platform::GestureRecognizer& recognizer);
 
+    // A finger on the map belongs to the map, on either engine: the row is
+    // neither highlighted nor selected by it, so one tap on the map is one
+    // map tap and not a row selection as well.
+    void touchesBegan(const platform::Touches& touches) override;
+    void touchesEnded(const platform::Touches& touches) override;
+    void touchesCancelled(const platform::Touches& touches) override;
+
   protected:
     // The map view's size: as wide as the layout, 380 high on a tablet and
     // 240 on a phone.
@@ -136,6 +143,7 @@ class MapCell : public platform::TableViewCell,
     std::shared_ptr<MapCell> self();
 
   private:
+    bool onTheMap(const platform::Touches& touches) const;
     void makeMapViewKit(const platform::Rect& frame);
     void makeAppleMap(const platform::Rect& frame);
 };

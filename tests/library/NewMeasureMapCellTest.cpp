@@ -500,14 +500,26 @@ TEST_F(NewMeasureMapCellTest, PlatformPointsShowSmallWithoutNumbers) {
     }
 }
 
-TEST_F(NewMeasureMapCellTest, ATapOnTheMapReachesTheDelegateOnce) {
+// A tap on the platform map once selected the row as well, so a screen that
+// opens the measuring screen from both pushed it twice; the kit never did.
+TEST_F(NewMeasureMapCellTest, ATapOnTheMapIsAMapTapAndNotARowSelection) {
+    struct SelectionCounter : librarytest::TableScreen {
+        using TableScreen::TableScreen;
+        int selections = 0;
+        void didSelectRow(platform::TableView&, const platform::IndexPath&) override {
+            ++selections;
+        }
+    };
     for (int64_t engine : {MapEngineAppleMapKit, MapEngineMapViewKit}) {
         SCOPED_TRACE(engine);
         launchOn("phone", engine);
         auto counter = std::make_shared<PressCounter>();
         auto cell = draw(measureOf({shapeThrough(ShapeTypePolygon, {kA, kB, kC})}));
         cell->delegate = counter;
-        showRow(cell);
+        auto screen = std::make_shared<SelectionCounter>(
+            std::vector<int>{1}, 240,
+            [cell](platform::TableView&, const platform::IndexPath&) { return cell; });
+        push(screen, false);
         const platform::View& map = engine == MapEngineMapViewKit
                                         ? static_cast<const platform::View&>(*cell->gMapView)
                                         : *cell->mapView;
@@ -515,6 +527,13 @@ TEST_F(NewMeasureMapCellTest, ATapOnTheMapReachesTheDelegateOnce) {
         fingers.tap(inWindow(map, {20, 20}));
         fingers.settle();
         EXPECT_EQ(counter->presses, 1);
+        EXPECT_EQ(screen->selections, 0);
+
+        // The row's margin beside the card is still the row's.
+        fingers.tap(inWindow(*cell, {2, 120}));
+        fingers.settle();
+        EXPECT_EQ(counter->presses, 1);
+        EXPECT_EQ(screen->selections, 1);
     }
 }
 
