@@ -1,7 +1,6 @@
 #include "library/MapCell.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
