@@ -1,7 +1,11 @@
 // The measuring screen's toolbar actions and map-display switches.
 
+#include "core/AppGlobals.hpp"
+#include "kit/DeviceFeedback.hpp"
+#include "library/SettingViewController.hpp"
 #include "measure/GMapsPoint.hpp"
 #include "measure/VelmorantViewController.hpp"
+#include "platform/ui/NavigationController.hpp"
 
 void VelmorantViewController::updateFullScreenBtn() {
     // Completed with the toolbar work.
@@ -30,4 +34,12 @@ void VelmorantViewController::updateLineVisible() {
 
 void VelmorantViewController::updateAreaVisible() {
     // Completed with the toolbar work.
+}
+
+void VelmorantViewController::settingPressed(const std::shared_ptr<platform::Control>&) {
+    DeviceFeedback::generate(DeviceFeedbackSelection);
+    auto settings = std::make_shared<SettingViewController>(
+        AppGlobals::shared().isPad ? "SettingViewControllerPad" : "SettingViewController");
+    if (auto navigation = navigationController())
+        navigation->pushViewController(settings, true);
 }

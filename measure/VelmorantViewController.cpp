@@ -118,6 +118,7 @@ void VelmorantViewController::registerOutlets(platform::OutletRegistry& registry
         };
     };
     registry.action("addMapMarkerPressed", action(&VelmorantViewController::addMapMarkerPressed));
+    registry.action("settingPressed", action(&VelmorantViewController::settingPressed));
 }
 
 void VelmorantViewController::viewDidLoad() {

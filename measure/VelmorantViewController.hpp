@@ -357,6 +357,8 @@ class VelmorantViewController : public VelmorantRotationViewController,
     bool hiddenByTap();
     // Toolbar (+Toolbar.cpp).
     void updateFullScreenBtn();
+    // Pushes the general settings screen.
+    void settingPressed(const std::shared_ptr<platform::Control>& sender);
     // Drops the highlight of the selected point.
     void removeSelectedElements();
     void updatePointVisible();

@@ -239,6 +239,10 @@ class Builder {
         const Json& entry = *node.entry;
         const OutletRegistry& target = outlets ? *outlets : owner_;
         const char* whose = outlets ? "its owning object" : "the file's owner";
+        // A view without an outlet is found by its id, as a person reading
+        // the file would name it.
+        if (!entry.contains("outlet"))
+            node.view->setOutletName(idOf(entry));
         if (entry.contains("outlet")) {
             if (!entry["outlet"].is_string())
                 return fail("bad outlet on " + describe(entry));

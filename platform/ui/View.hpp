@@ -85,8 +85,9 @@ class View : public Responder, public LayoutOwner {
 
     int64_t tag() const { return tag_; }
     void setTag(int64_t tag) { tag_ = tag; }
-    // The outlet name the view was bound to in its layout file (empty when
-    // none), so the simulator can find a view by the name a person reads there.
+    // The outlet name the view was bound to in its layout file, or its id
+    // there when it has no outlet (empty when neither), so the simulator can
+    // find a view by the name a person reads there.
     const std::string& outletName() const { return outletName_; }
     void setOutletName(const std::string& name) { outletName_ = name; }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
