@@ -99,7 +99,8 @@ std::optional<double> AboutViewController::heightForRow(platform::TableView&,
 
 std::shared_ptr<platform::View> AboutViewController::viewForHeader(platform::TableView& table,
                                                                    int) {
-    auto header = std::make_shared<platform::View>(platform::Rect(0, 0, table.bounds().width(), 24));
+    auto header =
+        std::make_shared<platform::View>(platform::Rect(0, 0, table.bounds().width(), 24));
     header->setBackgroundColor(platform::Color::clear());
     return header;
 }
@@ -117,8 +118,7 @@ std::optional<double> AboutViewController::heightForFooter(platform::TableView&,
     return settingstable::kHiddenHeight;
 }
 
-void AboutViewController::didSelectRow(platform::TableView&,
-                                       const platform::IndexPath& indexPath) {
+void AboutViewController::didSelectRow(platform::TableView&, const platform::IndexPath& indexPath) {
     DeviceFeedback::generate(DeviceFeedbackSelection);
     if (indexPath.row >= 0 && indexPath.row < kRowCount)
         open(kRows[indexPath.row].linkKey);
@@ -131,13 +131,13 @@ void AboutViewController::registerOutlets(platform::OutletRegistry& registry) {
     registry.outlet("beiAnBtn", beiAnBtn);
     // The buttons hold their actions and may outlive the screen.
     std::weak_ptr<platform::Responder> weak = weak_from_this();
-    auto action = [weak](void (AboutViewController::*handler)(
-                      const std::shared_ptr<platform::Control>&)) {
-        return [weak, handler](const std::shared_ptr<platform::Control>& sender) {
-            if (auto self = std::static_pointer_cast<AboutViewController>(weak.lock()))
-                (self.get()->*handler)(sender);
+    auto action =
+        [weak](void (AboutViewController::*handler)(const std::shared_ptr<platform::Control>&)) {
+            return [weak, handler](const std::shared_ptr<platform::Control>& sender) {
+                if (auto self = std::static_pointer_cast<AboutViewController>(weak.lock()))
+                    (self.get()->*handler)(sender);
+            };
         };
-    };
     registry.action("backPressed", action(&AboutViewController::backPressed));
     registry.action("beiAnPressed", action(&AboutViewController::beiAnPressed));
 }

@@ -28,8 +28,8 @@ int64_t AppLinks::pellumoStoreId() {
 }
 
 std::string AppLinks::storePage(int64_t itemId, const std::string& query) {
-    const std::string page =
-        platform::replace(text(applinks::kStorePageTemplate), "{id}", platform::format("%lld", itemId));
+    const std::string page = platform::replace(text(applinks::kStorePageTemplate), "{id}",
+                                               platform::format("%lld", itemId));
     if (query.empty())
         return page;
     return page + (page.find('?') == std::string::npos ? "?" : "&") + query;

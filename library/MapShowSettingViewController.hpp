@@ -39,11 +39,9 @@ class MapShowSettingViewController : public VelmorantRotationViewController,
         platform::TableView& table, const platform::IndexPath& indexPath) override;
     std::optional<double> heightForRow(platform::TableView& table,
                                        const platform::IndexPath& indexPath) override;
-    std::shared_ptr<platform::View> viewForHeader(platform::TableView& table,
-                                                  int section) override;
+    std::shared_ptr<platform::View> viewForHeader(platform::TableView& table, int section) override;
     std::optional<double> heightForHeader(platform::TableView& table, int section) override;
-    std::shared_ptr<platform::View> viewForFooter(platform::TableView& table,
-                                                  int section) override;
+    std::shared_ptr<platform::View> viewForFooter(platform::TableView& table, int section) override;
     std::optional<double> heightForFooter(platform::TableView& table, int section) override;
     // Rows 0 and 1 choose the point mode, rows 2 and 3 turn the side-length
     // and area labels on or off.

@@ -55,11 +55,16 @@ std::string sizeText(uint64_t bytes) {
 
 // Every share sheet of the app leaves out the same activities.
 std::vector<platform::ActivityType> excludedActivityTypes() {
-    return {platform::ActivityTypePrint,          platform::ActivityTypeCopyToPasteboard,
-            platform::ActivityTypeAssignToContact, platform::ActivityTypeSaveToCameraRoll,
-            platform::ActivityTypeAddToReadingList, platform::ActivityTypePostToFlickr,
-            platform::ActivityTypePostToVimeo,     platform::ActivityTypePostToTencentWeibo,
-            platform::ActivityTypeAirDrop,         platform::ActivityTypeOpenInIBooks};
+    return {platform::ActivityTypePrint,
+            platform::ActivityTypeCopyToPasteboard,
+            platform::ActivityTypeAssignToContact,
+            platform::ActivityTypeSaveToCameraRoll,
+            platform::ActivityTypeAddToReadingList,
+            platform::ActivityTypePostToFlickr,
+            platform::ActivityTypePostToVimeo,
+            platform::ActivityTypePostToTencentWeibo,
+            platform::ActivityTypeAirDrop,
+            platform::ActivityTypeOpenInIBooks};
 }
 
 struct UserRow {
@@ -71,10 +76,8 @@ struct UserRow {
 // Row 3 carries the picture "units_setting" and row 4 "map_show": the names
 // are crossed over on purpose, the pictures belong to the rows as they are.
 const UserRow kUserRowTable[kUserRows] = {
-    {"auto_rotation", "ENABLE_ROTATION", true},
-    {"show_measures", "SHOW_ALL_MEASURE_RESULTS", true},
-    {"show_center", "SHOW_COORDINATES", true},
-    {"units_setting", "MAPS_SHOW_SETTING", false},
+    {"auto_rotation", "ENABLE_ROTATION", true}, {"show_measures", "SHOW_ALL_MEASURE_RESULTS", true},
+    {"show_center", "SHOW_COORDINATES", true},  {"units_setting", "MAPS_SHOW_SETTING", false},
     {"map_show", "UNITS_SETTING", false},
 };
 
@@ -180,9 +183,9 @@ void SettingViewController::mapShowSetting() {
 }
 
 void SettingViewController::unitShowSetting() {
-    auto screen = std::make_shared<UnitsSettingViewController>(
-        AppGlobals::shared().isPad ? "UnitsSettingViewControllerPad"
-                                   : "UnitsSettingViewController");
+    auto screen = std::make_shared<UnitsSettingViewController>(AppGlobals::shared().isPad
+                                                                   ? "UnitsSettingViewControllerPad"
+                                                                   : "UnitsSettingViewController");
     if (auto navigation = navigationController())
         navigation->pushViewController(screen, true);
 }
@@ -233,8 +236,8 @@ void SettingViewController::resetCache(const platform::IndexPath& indexPath) {
 
 void SettingViewController::shareApp() {
     const int64_t item = AppLinks::appStoreId();
-    auto share = std::make_shared<platform::ActivityViewController>(
-        std::vector<platform::ActivityItem>{
+    auto share =
+        std::make_shared<platform::ActivityViewController>(std::vector<platform::ActivityItem>{
             platform::ActivityItem::makeText(platform::localizedString("RECOMMENDAPP")),
             platform::ActivityItem::makeImage(platform::imageNamed("logo")),
             platform::ActivityItem::makeURL(AppLinks::storePage(item, kStoreQuery))});
@@ -302,9 +305,9 @@ std::shared_ptr<SettingCell> SettingViewController::createFolderCell(platform::T
     cell->setIsFirstCell(true);
     cell->setIsLastCell(true);
     showControl(*cell, false);
-    setIconAndName(*cell, "records",
-                   platform::capitalized(
-                       platform::lowercase(platform::localizedString("MEASUREMENTS"))));
+    setIconAndName(
+        *cell, "records",
+        platform::capitalized(platform::lowercase(platform::localizedString("MEASUREMENTS"))));
     plain(*cell);
     return cell;
 }
@@ -368,12 +371,12 @@ void SettingViewController::setSwitchAction(platform::Switch& control, SwitchHan
     control.removeTargets(platform::ControlEvent::ValueChanged);
     // The switch holds the action and may outlive the screen.
     std::weak_ptr<platform::Responder> weak = weak_from_this();
-    control.addTarget(platform::ControlEvent::ValueChanged,
-                      [weak, handler](const std::shared_ptr<platform::Control>& sender) {
-                          if (auto self =
-                                  std::static_pointer_cast<SettingViewController>(weak.lock()))
-                              (self.get()->*handler)(sender);
-                      });
+    control.addTarget(
+        platform::ControlEvent::ValueChanged,
+        [weak, handler](const std::shared_ptr<platform::Control>& sender) {
+            if (auto self = std::static_pointer_cast<SettingViewController>(weak.lock()))
+                (self.get()->*handler)(sender);
+        });
 }
 
 // ---- Table ----------------------------------------------------------------------------------
@@ -411,7 +414,7 @@ std::shared_ptr<platform::TableViewCell> SettingViewController::cellForRow(
 }
 
 std::optional<double> SettingViewController::heightForRow(platform::TableView&,
-                                                           const platform::IndexPath& indexPath) {
+                                                          const platform::IndexPath& indexPath) {
     const bool pad = AppGlobals::shared().isPad;
     if (indexPath.section == SectionRecommend)
         return pad ? 146 : 90;

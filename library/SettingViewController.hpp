@@ -85,11 +85,9 @@ class SettingViewController : public VelmorantRotationViewController,
         platform::TableView& table, const platform::IndexPath& indexPath) override;
     std::optional<double> heightForRow(platform::TableView& table,
                                        const platform::IndexPath& indexPath) override;
-    std::shared_ptr<platform::View> viewForHeader(platform::TableView& table,
-                                                  int section) override;
+    std::shared_ptr<platform::View> viewForHeader(platform::TableView& table, int section) override;
     std::optional<double> heightForHeader(platform::TableView& table, int section) override;
-    std::shared_ptr<platform::View> viewForFooter(platform::TableView& table,
-                                                  int section) override;
+    std::shared_ptr<platform::View> viewForFooter(platform::TableView& table, int section) override;
     std::optional<double> heightForFooter(platform::TableView& table, int section) override;
     void didSelectRow(platform::TableView& table, const platform::IndexPath& indexPath) override;
 

@@ -42,7 +42,8 @@ std::shared_ptr<platform::View> emptyView(double width);
 // layout file (none when the file cannot be loaded, which the table reports).
 template <typename Cell>
 std::shared_ptr<Cell> dequeueOrLoad(platform::TableView& table) {
-    if (auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(Cell::kReuseIdentifier)))
+    if (auto cell =
+            std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(Cell::kReuseIdentifier)))
         return cell;
     return Cell::loadFromLayoutFile();
 }

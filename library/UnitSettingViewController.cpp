@@ -54,20 +54,20 @@ const Kind* kindOf(const std::string& key) {
 const char* const kEngineNames[] = {"Apple Maps", "MapViewKit", "OpenStreetMap"};
 const char* const kEnginePictures[] = {"map_apple", "map_kit", "map_osm"};
 
-const char* const kLengthNames[] = {"UNIT_KM", "UNIT_M", "UNIT_YD", "UNIT_MI", "UNIT_FT", "UNIT_NM"};
-const char* const kLengthEquations[] = {"UNIT_EQUATION_KM", "UNIT_EQUATION_M",
-                                        "UNIT_EQUATION_YD", "UNIT_EQUATION_MI",
-                                        "UNIT_EQUATION_FT", "UNIT_EQUATION_NM"};
+const char* const kLengthNames[] = {"UNIT_KM", "UNIT_M",  "UNIT_YD",
+                                    "UNIT_MI", "UNIT_FT", "UNIT_NM"};
+const char* const kLengthEquations[] = {"UNIT_EQUATION_KM", "UNIT_EQUATION_M",  "UNIT_EQUATION_YD",
+                                        "UNIT_EQUATION_MI", "UNIT_EQUATION_FT", "UNIT_EQUATION_NM"};
 const char* const kAreaNames[] = {"UNIT_AREA_NAME_KM",          "UNIT_AREA_NAME_M",
                                   "UNIT_AREA_NAME_YD",          "UNIT_AREA_NAME_MI",
                                   "UNIT_AREA_NAME_FT",          "UNIT_AREA_NAME_ACRE",
                                   "UNIT_AREA_NAME_HECTARE",     "UNIT_AREA_NAME_ACRE_CHINESE",
                                   "UNIT_AREA_NAME_ARES_CHINESE"};
 const char* const kAreaEquations[] = {
-    "UNIT_EQUATION_UNIT_AREA_KM",           "UNIT_EQUATION_UNIT_AREA_M",
-    "UNIT_EQUATION_UNIT_AREA_YD",           "UNIT_EQUATION_UNIT_AREA_MI",
-    "UNIT_EQUATION_UNIT_AREA_FT",           "UNIT_EQUATION_UNIT_AREA_ACRE",
-    "UNIT_EQUATION_UNIT_AREA_HECTARE",      "UNIT_EQUATION_UNIT_AREA_ACRE_CHINESE",
+    "UNIT_EQUATION_UNIT_AREA_KM",          "UNIT_EQUATION_UNIT_AREA_M",
+    "UNIT_EQUATION_UNIT_AREA_YD",          "UNIT_EQUATION_UNIT_AREA_MI",
+    "UNIT_EQUATION_UNIT_AREA_FT",          "UNIT_EQUATION_UNIT_AREA_ACRE",
+    "UNIT_EQUATION_UNIT_AREA_HECTARE",     "UNIT_EQUATION_UNIT_AREA_ACRE_CHINESE",
     "UNIT_EQUATION_UNIT_AREA_ARES_CHINESE"};
 const char* const kCoordinateNames[] = {"DD°MM'SS.SSS\"", "DD°MM.MMMMM'", "DD.DDDDDDDD°", "UTM",
                                         "MGRS"};
@@ -244,8 +244,8 @@ std::optional<double> UnitSettingViewController::heightForRow(
     return pad ? 128 : 68;
 }
 
-std::shared_ptr<platform::View> UnitSettingViewController::viewForHeader(
-    platform::TableView& table, int section) {
+std::shared_ptr<platform::View> UnitSettingViewController::viewForHeader(platform::TableView& table,
+                                                                         int section) {
     if (section == 0)
         return settingstable::emptyView(table.bounds().width());
     return settingstable::header(
@@ -257,8 +257,8 @@ std::optional<double> UnitSettingViewController::heightForHeader(platform::Table
     return section == 0 ? settingstable::kHiddenHeight : settingstable::headerHeight();
 }
 
-std::shared_ptr<platform::View> UnitSettingViewController::viewForFooter(
-    platform::TableView& table, int) {
+std::shared_ptr<platform::View> UnitSettingViewController::viewForFooter(platform::TableView& table,
+                                                                         int) {
     return settingstable::emptyView(table.bounds().width());
 }
 
@@ -280,7 +280,8 @@ void UnitSettingViewController::didSelectRow(platform::TableView& table,
     auto oldCell = [&](int64_t old, int64_t rows) -> std::shared_ptr<platform::TableViewCell> {
         if (old < 0 || old >= rows)
             return nullptr;
-        return table.cellForRow(platform::IndexPath::forRow(static_cast<int>(old), indexPath.section));
+        return table.cellForRow(
+            platform::IndexPath::forRow(static_cast<int>(old), indexPath.section));
     };
 
     if (indexPath.section == 0) {

@@ -51,11 +51,9 @@ class UnitSettingViewController : public VelmorantRotationViewController,
         platform::TableView& table, const platform::IndexPath& indexPath) override;
     std::optional<double> heightForRow(platform::TableView& table,
                                        const platform::IndexPath& indexPath) override;
-    std::shared_ptr<platform::View> viewForHeader(platform::TableView& table,
-                                                  int section) override;
+    std::shared_ptr<platform::View> viewForHeader(platform::TableView& table, int section) override;
     std::optional<double> heightForHeader(platform::TableView& table, int section) override;
-    std::shared_ptr<platform::View> viewForFooter(platform::TableView& table,
-                                                  int section) override;
+    std::shared_ptr<platform::View> viewForFooter(platform::TableView& table, int section) override;
     std::optional<double> heightForFooter(platform::TableView& table, int section) override;
     // Writes a new choice; choosing the current one does nothing.
     void didSelectRow(platform::TableView& table, const platform::IndexPath& indexPath) override;

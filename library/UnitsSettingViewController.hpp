@@ -42,11 +42,9 @@ class UnitsSettingViewController : public VelmorantRotationViewController,
         platform::TableView& table, const platform::IndexPath& indexPath) override;
     std::optional<double> heightForRow(platform::TableView& table,
                                        const platform::IndexPath& indexPath) override;
-    std::shared_ptr<platform::View> viewForHeader(platform::TableView& table,
-                                                  int section) override;
+    std::shared_ptr<platform::View> viewForHeader(platform::TableView& table, int section) override;
     std::optional<double> heightForHeader(platform::TableView& table, int section) override;
-    std::shared_ptr<platform::View> viewForFooter(platform::TableView& table,
-                                                  int section) override;
+    std::shared_ptr<platform::View> viewForFooter(platform::TableView& table, int section) override;
     std::optional<double> heightForFooter(platform::TableView& table, int section) override;
     // Pushes the choice screen of the row's kind.
     void didSelectRow(platform::TableView& table, const platform::IndexPath& indexPath) override;

@@ -36,8 +36,8 @@ std::string ByteCountFormatter::stringFromByteCount(int64_t byteCount, ByteCount
         return "Zero KB";
     const std::string sign = byteCount < 0 ? "-" : "";
     // The magnitude as unsigned, so that the most negative count has one.
-    const uint64_t magnitude = byteCount < 0 ? 0 - static_cast<uint64_t>(byteCount)
-                                             : static_cast<uint64_t>(byteCount);
+    const uint64_t magnitude =
+        byteCount < 0 ? 0 - static_cast<uint64_t>(byteCount) : static_cast<uint64_t>(byteCount);
     if (magnitude < 1000)
         return format("%@%llu %@", sign, static_cast<unsigned long long>(magnitude),
                       magnitude == 1 ? "byte" : "bytes");

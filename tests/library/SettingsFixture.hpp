@@ -12,6 +12,7 @@
 #include "library/SettingViewController.hpp"
 #include "library/UnitSettingViewController.hpp"
 #include "library/UnitsSettingViewController.hpp"
+#include "platform/foundation/Format.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/TableView.hpp"
@@ -19,9 +20,7 @@
 
 namespace settingstest {
 
-inline constexpr const char* kStorePage = "https://store.test/app/id";
-inline constexpr int64_t kAppId = 11;
-inline constexpr int64_t kOrvitaId = 22;
+// Store ids: this app 11, Orvita 22, Pellumo 33.
 inline constexpr int64_t kPellumoId = 33;
 inline constexpr const char* kFeedbackAddress = "feedback@velmorant.test";
 inline constexpr const char* kPrivacy = "https://velmorant.test/privacy";
@@ -37,17 +36,14 @@ class SettingsTest : public librarytest::LibraryTest {
   protected:
     // Launches like launch(), with this fixture's links among the settings.
     void launchWithLinks(const platform::DeviceProfile& device) {
+        const std::string links = platform::format(
+            R"(, "links": {"store": {"pageTemplate": "https://store.test/app/id{id}", )"
+            R"("appId": 11, "orvitaId": 22, "pellumoId": 33, "developerPage": "%@"}, )"
+            R"("privacyPolicy": "%@", "termsOfService": "%@", "contact": "%@", )"
+            R"("filingPage": "%@", "feedbackAddress": "%@"})",
+            kDeveloper, kPrivacy, kTerms, kContact, kFiling, kFeedbackAddress);
         std::string settings = offlineSettings();
-        settings.insert(settings.size() - 1, std::string(R"(, "links": {"store": {)") +
-                                                 R"("pageTemplate": "https://store.test/app/id{id}",)" +
-                                                 R"("appId": 11, "orvitaId": 22, "pellumoId": 33,)" +
-                                                 R"("developerPage": ")" + kDeveloper + R"("},)" +
-                                                 R"("privacyPolicy": ")" + kPrivacy + R"(",)" +
-                                                 R"("termsOfService": ")" + kTerms + R"(",)" +
-                                                 R"("contact": ")" + kContact + R"(",)" +
-                                                 R"("filingPage": ")" + kFiling + R"(",)" +
-                                                 R"("feedbackAddress": ")" + kFeedbackAddress +
-                                                 R"("})");
+        settings.insert(settings.size() - 1, links);
         testsupport::writeServiceSettings(settings);
         delegate = std::make_shared<VEDelegate>();
         ASSERT_TRUE(platform::Application::shared().launch(delegate, device));

@@ -48,10 +48,10 @@ TEST_F(SettingsRenderTest, EverySettingsScreenOnAPhoneAndATablet) {
         choice = openUnitChoice(settingstest::KindCoordinate);
         ASSERT_TRUE(choice);
         platform::Image picture = shot("units-coordinates-" + device);
-        auto firstRow = std::dynamic_pointer_cast<UnitSingleCell>(
-            rowAt(*choice->tableView.lock(), 0, 0));
-        auto lastRow = std::dynamic_pointer_cast<UnitSingleCell>(
-            rowAt(*choice->tableView.lock(), 0, 4));
+        auto firstRow =
+            std::dynamic_pointer_cast<UnitSingleCell>(rowAt(*choice->tableView.lock(), 0, 0));
+        auto lastRow =
+            std::dynamic_pointer_cast<UnitSingleCell>(rowAt(*choice->tableView.lock(), 0, 4));
         auto firstCard = firstRow->bgView.lock();
         EXPECT_EQ(picture.colorAt(inWindow(*firstCard, {1, 1})), settingstable::pageColor())
             << "the top corner is cut away";
@@ -69,8 +69,8 @@ TEST_F(SettingsRenderTest, EverySettingsScreenOnAPhoneAndATablet) {
         picture = shot("units-engine-" + device);
         const double frame = pad ? 4 : 2;
         for (int row = 0; row < 3; ++row) {
-            auto card = std::dynamic_pointer_cast<DisplayMapCell>(
-                rowAt(*choice->tableView.lock(), 0, row));
+            auto card =
+                std::dynamic_pointer_cast<DisplayMapCell>(rowAt(*choice->tableView.lock(), 0, row));
             auto background = card->bgView.lock();
             const double middle = background->bounds().height() / 2;
             EXPECT_EQ(black(picture.colorAt(inWindow(*background, {frame - 0.5, middle}))),

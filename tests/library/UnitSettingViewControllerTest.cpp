@@ -73,9 +73,9 @@ TEST_F(UnitSettingViewControllerTest, EachChoiceWritesItsKeyAndFieldThenAnnounce
     }
 
     // The settings the choices may write, to see that each writes only its own.
-    const char* const keys[] = {kKeyUnitMapType,       kKeyUnitCoordinate,   kKeyUnitPerimeter,
-                                kKeyUnitArea,          kKeyUnitDistance,     kKeyUnitAltitude,
-                                kKeyPerimeterAccuracy, kKeyAreaAccuracy,     kKeyDistanceAccuracy,
+    const char* const keys[] = {kKeyUnitMapType,       kKeyUnitCoordinate, kKeyUnitPerimeter,
+                                kKeyUnitArea,          kKeyUnitDistance,   kKeyUnitAltitude,
+                                kKeyPerimeterAccuracy, kKeyAreaAccuracy,   kKeyDistanceAccuracy,
                                 kKeyAltitudeAccuracy};
     struct Case {
         KindRow kind;
@@ -98,13 +98,13 @@ TEST_F(UnitSettingViewControllerTest, EachChoiceWritesItsKeyAndFieldThenAnnounce
          nullptr},
         {settingstest::KindDistance, 0, "unitdistance", &AppGlobals::distanceUnit, 1, 5,
          "updateDistanceUnit"},
-        {settingstest::KindDistance, 1, "KEY_SHOW_DISTANCE_ACCURACY",
-         &AppGlobals::distanceDecimals, 0, 3, nullptr},
+        {settingstest::KindDistance, 1, "KEY_SHOW_DISTANCE_ACCURACY", &AppGlobals::distanceDecimals,
+         0, 3, nullptr},
         // The altitude unit is announced too, so that its label follows.
         {settingstest::KindAltitude, 0, "unitaltitude", &AppGlobals::altitudeUnit, 0, 1,
          "updateAltitudeUnit"},
-        {settingstest::KindAltitude, 1, "KEY_SHOW_ALTITUDE_ACCURACY",
-         &AppGlobals::altitudeDecimals, 0, 2, nullptr},
+        {settingstest::KindAltitude, 1, "KEY_SHOW_ALTITUDE_ACCURACY", &AppGlobals::altitudeDecimals,
+         0, 2, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -104,10 +104,14 @@ TEST_F(ApplicationTest, RotationAsksAgainThenSendsTheSizeToTheVisibleScreen) {
 }
 
 TEST_F(ApplicationTest, TheInterfaceCatchesUpWithTheDeviceOnceTurningIsAllowed) {
-    auto app = std::make_shared<RotatingDelegate>(
-        [] { return std::make_shared<RotatingScreen>("A", nullptr); });
+    std::shared_ptr<RotatingScreen> screen;
+    auto app = std::make_shared<RotatingDelegate>([&] {
+        screen = std::make_shared<RotatingScreen>("A", nullptr);
+        return screen;
+    });
     Application& application = Application::shared();
     application.launch(app, profileNamed("phone"));
+    screen->constant = &app->topConstant;
     EXPECT_EQ(application.deviceOrientation(), InterfaceOrientation::Portrait);
     EXPECT_FALSE(application.attemptRotationToDeviceOrientation()) << "held as shown";
 
@@ -122,6 +126,7 @@ TEST_F(ApplicationTest, TheInterfaceCatchesUpWithTheDeviceOnceTurningIsAllowed) 
     EXPECT_TRUE(application.attemptRotationToDeviceOrientation());
     EXPECT_EQ(application.interfaceOrientation(), InterfaceOrientation::LandscapeRight);
     EXPECT_EQ(Screen::main().bounds().size, (Size{844, 390}));
+    EXPECT_EQ(screen->sizes, (std::vector<Size>{{844, 390}})) << "the screen heard of it";
     EXPECT_FALSE(application.attemptRotationToDeviceOrientation());
 }
 
