@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "library/AboutViewController.hpp"
+#include "library/ConfigLogoCell.hpp"
 #include "library/DisplayMapCell.hpp"
 #include "library/MapShowSettingViewController.hpp"
 #include "library/SettingsTable.hpp"
 #include "library/UnitSingleCell.hpp"
+#include "library/UnitSwitchCell.hpp"
 #include "tests/library/SettingsFixture.hpp"
 
 namespace {
@@ -86,6 +88,27 @@ TEST_F(SettingsRenderTest, EverySettingsScreenOnAPhoneAndATablet) {
         ASSERT_TRUE(topAs<AboutViewController>());
         shot("about-" + device);
 
+        delegate.reset();
+        relaunch();
+    }
+}
+
+// Two rows that no screen shows yet: their layout files still have to name
+// outlets the rows know, on both devices.
+TEST_F(SettingsRenderTest, TheUnusedRowsLoadWithTheirOutlets) {
+    for (const std::string device : {"phone", "tablet"}) {
+        SCOPED_TRACE(device);
+        launchWithLinks(device);
+        auto logoRow = ConfigLogoCell::loadFromLayoutFile();
+        ASSERT_TRUE(logoRow);
+        EXPECT_TRUE(logoRow->nameLabel.lock() && logoRow->valueLabel.lock() &&
+                    logoRow->valueImgView.lock() && logoRow->bgView.lock() &&
+                    logoRow->separateView.lock());
+        EXPECT_EQ(logoRow->logoImgView.lock()->layer().cornerRadius(), device == "tablet" ? 12 : 6);
+        auto switchRow = UnitSwitchCell::loadFromLayoutFile();
+        ASSERT_TRUE(switchRow);
+        EXPECT_TRUE(switchRow->nameLabel.lock() && switchRow->switchBtn.lock() &&
+                    switchRow->bgView.lock() && switchRow->separateView.lock());
         delegate.reset();
         relaunch();
     }

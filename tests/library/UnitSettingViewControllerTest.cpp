@@ -186,6 +186,12 @@ TEST_F(UnitSettingViewControllerTest, TheMeasuringScreenFollowsEachChangeAtOnce)
     EXPECT_NE(panel().find("ft\n"), std::string::npos) << panel();
     back();
 
+    // Distances in yards: the label every screen reads.
+    choice = openUnitChoice(settingstest::KindDistance);
+    tapRow(*choice->tableView.lock(), 0, LengthUnitYard);
+    EXPECT_EQ(g.distanceUnitLabel, "yd");
+    back();
+
     // UTM coordinates: the centre label shows the northing and easting that
     // GeographicLib gives for the map centre.
     choice = openUnitChoice(settingstest::KindCoordinate);
