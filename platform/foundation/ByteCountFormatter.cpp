@@ -1,7 +1,7 @@
 #include "platform/foundation/ByteCountFormatter.hpp"
 
 #include <cmath>
-#include <cstdlib>
+#include <iterator>
 
 #include "platform/foundation/Format.hpp"
 

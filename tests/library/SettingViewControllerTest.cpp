@@ -28,6 +28,7 @@
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/Resources.hpp"
+#include "platform/map/KitServices.hpp"
 #include "platform/net/KeyValueCache.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Screen.hpp"
@@ -216,8 +217,8 @@ TEST_F(SettingViewControllerTest, TheMeasurementsRowTurnsOverToTheSavedList) {
 
 TEST_F(SettingViewControllerTest, TheCacheRowShowsWhatIsLeftAfterClearing) {
     launchWithLinks();
-    const std::string kitFolder =
-        platform::appendPathComponent(VECoreManager::getCacheFolder(), "MapViewKitCache");
+    const std::string kitFolder = platform::appendPathComponent(
+        VECoreManager::getCacheFolder(), platform::KitServices::cacheFolderName());
     const std::string tileFile =
         platform::appendPathComponent(platform::KeyValueCache::sharedFolderPath(), "tile-1");
     writeFile(platform::appendPathComponent(kitFolder, "styles/night.json"), 3000);
