@@ -130,10 +130,6 @@ const std::vector<Simulator::Command>& Simulator::commands() {
          [](Simulator& s, const Args& a) { return s.menu(a); }},
         {"answer", "BUTTON", "press the button of that title on the alert or sheet on top", 1, 1,
          [](Simulator& s, const Args& a) { return s.answer(a); }},
-        {"engine", "0|1|2",
-         "choose the map engine (0 platform map, 1 map view kit, 2 tile servers), as the unit "
-         "settings do",
-         1, 1, [](Simulator& s, const Args& a) { return s.engine(a); }},
         {"rotate", "portrait|landscape|left|right|upsidedown",
          "turn the device; the app decides if its interface turns", 1, 1,
          [](Simulator& s, const Args& a) { return s.rotate(a); }},
@@ -556,28 +552,6 @@ CommandResult Simulator::answer(const Args& args) {
     if (!sheet->answer(args[0]))
         return failure("answer: the " + sheet->kind() + " did not take \"" + args[0] + "\"");
     return success();
-}
-
-CommandResult Simulator::engine(const Args& args) {
-    static const char* const names[] = {"the platform map", "the map view kit", "tile servers"};
-    auto number = parseNumber(args[0]);
-    if (!number || (*number != 0 && *number != 1 && *number != 2))
-        return failure("engine: \"" + args[0] +
-                       "\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
-                       "servers)");
-    const auto chosen = static_cast<int64_t>(*number);
-    // A stand-in for the unit settings screen until it is built: what
-    // choosing an engine there does. Choosing the engine in use changes
-    // nothing.
-    AppGlobals& globals = AppGlobals::shared();
-    if (chosen == globals.mapEngine)
-        return success({std::string("the map engine is already ") + names[chosen]});
-    platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    defaults.setInteger(chosen, kKeyUnitMapType);
-    globals.mapEngine = chosen;
-    platform::NotificationCenter::defaultCenter().post("updateMapUnit");
-    defaults.synchronize();
-    return success({std::string("the map engine is ") + names[chosen]});
 }
 
 CommandResult Simulator::rotate(const Args& args) {

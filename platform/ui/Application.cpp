@@ -44,6 +44,7 @@ void Application::reset() {
 bool Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate,
                          const DeviceProfile& profile) {
     Device::current().install(profile);
+    held_ = Device::current().orientation();
     delegate_ = delegate;
     state_ = ApplicationState::Inactive;
     questions_ = 0;
@@ -90,7 +91,10 @@ void Application::controllerDidAppear() {
 }
 
 bool Application::rotate(InterfaceOrientation to, double durationSeconds) {
-    if (to == InterfaceOrientation::Unknown || to == interfaceOrientation())
+    if (to == InterfaceOrientation::Unknown)
+        return false;
+    held_ = to;
+    if (to == interfaceOrientation())
         return false;
     auto window = keyWindow();
     auto top = topScreen(window);
@@ -122,6 +126,12 @@ bool Application::rotate(InterfaceOrientation to, double durationSeconds) {
         },
         [shared](bool) { shared->runCompletions(); });
     return true;
+}
+
+bool Application::attemptRotationToDeviceOrientation(double durationSeconds) {
+    if (held_ == InterfaceOrientation::Unknown || held_ == interfaceOrientation())
+        return false;
+    return rotate(held_, durationSeconds);
 }
 
 Rect Application::statusBarFrame() const {

@@ -389,12 +389,6 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
          "digits, - _ and . only)"},
         {"pan 48.1 11.5", "pan: no map is on the screen"},
         {"zoom 15", "zoom: no map is on the screen"},
-        {"engine 3",
-         "engine: \"3\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
-         "servers)"},
-        {"engine kit",
-         "engine: \"kit\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
-         "servers)"},
         {"return", "return: no text field has the focus (tap one first)"},
         {"place Nowhere 91 0",
          "place: \"91 0\" is not a coordinate (latitude within 90, longitude within 180 degrees)"},
@@ -464,13 +458,25 @@ TEST_F(SimulatorTest, AnEngineChoiceSwitchesTheMeasuringScreensMap) {
     ASSERT_TRUE(screen);
     platform::View* root = screen->view().get();
 
-    // As the unit settings do: stored, in the app's state, and the screen
-    // switches its map at once.
-    CommandResult kit = sim.execute("engine 1");
-    ASSERT_TRUE(kit.ok) << kit.error;
-    EXPECT_EQ(kit.output, std::vector<std::string>{"the map engine is the map view kit"});
+    // Chosen in the unit settings with fingers: stored, in the app's state,
+    // and the screen has switched its map when the settings close.
+    auto run = [&sim](const std::string& line) {
+        CommandResult r = sim.execute(line);
+        EXPECT_TRUE(r.ok) << line << ": " << r.error;
+    };
+    auto chooseEngine = [&run](const std::string& row) {
+        for (const std::string line : {"tap settingBtn", "wait 1", "tap Units", "wait 1",
+                                       "tap \"Map engine\"", "wait 1"})
+            run(line);
+        run("tap " + row);
+        for (const std::string line :
+             {"wait 0.5", "tap backBtn", "wait 1", "tap backBtn", "wait 1", "tap backBtn", "wait 1"})
+            run(line);
+    };
+    chooseEngine("MapViewKit");
     EXPECT_EQ(platform::UserDefaults::standard().integerForKey("unitmaptype"), 1);
     EXPECT_EQ(AppGlobals::shared().mapEngine, MapEngineMapViewKit);
+    ASSERT_EQ(navigation->topViewController(), screen);
     ASSERT_TRUE(screen->gMapView);
     EXPECT_TRUE(screen->gMapView->isDescendantOf(root));
     EXPECT_FALSE(screen->mapView->isDescendantOf(root));
@@ -483,9 +489,7 @@ TEST_F(SimulatorTest, AnEngineChoiceSwitchesTheMeasuringScreensMap) {
     EXPECT_NEAR(screen->gMapView->camera().target.latitude, next.latitude, 1e-5);
     EXPECT_NEAR(screen->gMapView->camera().target.longitude, next.longitude, 1e-5);
 
-    EXPECT_EQ(sim.execute("engine 1").output,
-              std::vector<std::string>{"the map engine is already the map view kit"});
-    ASSERT_TRUE(sim.execute("engine 0").ok);
+    chooseEngine("\"Apple Maps\"");
     EXPECT_EQ(platform::UserDefaults::standard().integerForKey("unitmaptype"), 0);
     EXPECT_TRUE(screen->mapView->isDescendantOf(root));
     EXPECT_FALSE(screen->gMapView->isDescendantOf(root));
