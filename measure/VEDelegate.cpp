@@ -133,7 +133,9 @@ void VEDelegate::initalizeUnits() {
         defaults.setBool(true, kKeyShowAllMeasureResults);
         defaults.setInteger(3, kKeyAreaAccuracy);
         defaults.setInteger(LengthUnitMeter, kKeyUnitDistance);
-        defaults.synchronize();
+        // The values hold for this run either way; the next write tries again.
+        if (!defaults.synchronize())
+            platform::log("The first-launch settings are not saved yet");
     }
 
     AppGlobals& g = AppGlobals::shared();

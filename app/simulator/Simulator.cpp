@@ -483,7 +483,7 @@ CommandResult Simulator::tool(const Args& args) {
     AppGlobals::shared().selectedToolIndex = chosen;
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     defaults.setInteger(chosen, kKeyToolSelectedIdx);
-    defaults.synchronize();
+    const bool kept = defaults.synchronize();
     const ShapeList& shapes = screen->nMeasureObj->shapesArray;
     if (shapes.empty() || !shapes.back()->pointsArray->empty()) {
         screen->createMeasurement(true);
@@ -493,7 +493,10 @@ CommandResult Simulator::tool(const Args& args) {
             VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(chosen));
     }
     screen->updateMeasureToolBtn();
-    return success({std::string("the tool is ") + names[chosen]});
+    std::vector<std::string> output{std::string("the tool is ") + names[chosen]};
+    if (!kept)
+        output.push_back("(not kept for the next launch: the settings file cannot be written)");
+    return success(output);
 }
 
 CommandResult Simulator::menu(const Args& args) {
