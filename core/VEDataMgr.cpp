@@ -376,8 +376,9 @@ std::optional<std::array<int, N>> findColumns(const Statement& select,
     return found;
 }
 
-constexpr std::array<const char*, 7> kPlanColumnsRead = {"id", "timestamp", "name", "describe",
-                                                         "l1", "l2", "l3"};
+constexpr std::array<const char*, 7> kPlanColumnsRead = {
+    "id", "timestamp", "name", "describe", "l1", "l2", "l3",
+};
 constexpr std::array<const char*, 13> kPointColumnsRead = {
     "id",    "lat",  "lng", "type", "isend",     "name",      "d1",
     "photo", "mark", "d3",  "d4",   "customize", "customized"};

@@ -108,8 +108,8 @@ std::optional<std::string> offScreen(const char* command, double x, double y) {
     platform::Size size = platform::Screen::main().bounds().size;
     if (x >= 0 && x <= size.width && y >= 0 && y <= size.height)
         return std::nullopt;
-    return platform::format("%@: the point %g %g is off the screen (0 0 to %g %g)", command, x,
-                            y, size.width, size.height);
+    return platform::format("%@: the point %g %g is off the screen (0 0 to %g %g)", command, x, y,
+                            size.width, size.height);
 }
 
 }  // namespace

@@ -101,9 +101,9 @@ OperationQueue::OperationQueue(int maxConcurrentOperationCount)
     : impl_(std::make_shared<Impl>(maxConcurrentOperationCount)) {
     std::lock_guard<std::mutex> lock(registryMutex());
     auto& queues = registry();
-    queues.erase(std::remove_if(queues.begin(), queues.end(),
-                                [](const auto& q) { return q.expired(); }),
-                 queues.end());
+    queues.erase(
+        std::remove_if(queues.begin(), queues.end(), [](const auto& q) { return q.expired(); }),
+        queues.end());
     queues.push_back(impl_);
 }
 

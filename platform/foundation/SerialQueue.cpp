@@ -91,9 +91,9 @@ std::vector<std::weak_ptr<SerialQueue::Impl>>& registry() {
 SerialQueue::SerialQueue() : impl_(std::make_shared<Impl>()) {
     std::lock_guard<std::mutex> lock(registryMutex());
     auto& queues = registry();
-    queues.erase(std::remove_if(queues.begin(), queues.end(),
-                                [](const auto& q) { return q.expired(); }),
-                 queues.end());
+    queues.erase(
+        std::remove_if(queues.begin(), queues.end(), [](const auto& q) { return q.expired(); }),
+        queues.end());
     queues.push_back(impl_);
 }
 

@@ -140,8 +140,8 @@ class SettingsReader : public nlohmann::json_sax<nlohmann::json> {
 // "<file>.corrupt-<yyyyMMdd-HHmmss>", with "-2", "-3" … when that is taken.
 std::string setAsideName(const std::string& path) {
     DateComponents t = Date::now().localComponents();
-    std::string base = format("%@.corrupt-%04d%02d%02d-%02d%02d%02d", path, t.year, t.month,
-                              t.day, t.hour, t.minute, t.second);
+    std::string base = format("%@.corrupt-%04d%02d%02d-%02d%02d%02d", path, t.year, t.month, t.day,
+                              t.hour, t.minute, t.second);
     std::string name = base;
     for (int n = 2; FileManager::fileExists(name); ++n)
         name = format("%@-%d", base, n);
@@ -182,8 +182,9 @@ struct UserDefaults::Impl {
         if (FileManager::moveItem(path, aside)) {
             log("UserDefaults: %@ %@; it was moved to %@ and the settings start from %@", path,
                 problem, aside,
-                values.empty() ? "the defaults" : format("the %ld values read from it",
-                                                          static_cast<long>(values.size())));
+                values.empty()
+                    ? "the defaults"
+                    : format("the %ld values read from it", static_cast<long>(values.size())));
             return;
         }
         mustNotWrite = true;

@@ -141,8 +141,7 @@ HTTPResponse HTTPClient::get(const HTTPRequest& request) {
     if (!hasWebScheme(request.url))
         return fail(HTTPErrorCode::UnsupportedURL,
                     format("not an http or https URL: %@", request.url));
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
-                                                                curl_easy_cleanup);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
     CURL* curl = handle.get();
     if (!curl)
         return fail(HTTPErrorCode::Other, "cannot start a transfer");

@@ -48,8 +48,8 @@ bool Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate,
     Device::current().install(profile);
     // A run that was killed while it wrote a file leaves its temporary file
     // behind; nothing else ever removes it.
-    for (const std::string& folder : {documentsDirectory(), preferencesDirectory(),
-                                      picturesDirectory(), outboxDirectory()})
+    for (const std::string& folder :
+         {documentsDirectory(), preferencesDirectory(), picturesDirectory(), outboxDirectory()})
         FileManager::removeStaleTemporaryFiles(folder);
     delegate_ = delegate;
     state_ = ApplicationState::Inactive;

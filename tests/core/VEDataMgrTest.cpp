@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -504,7 +505,7 @@ TEST_F(VEDataMgrTest, AFileOfAnotherShapeIsReportedOnceAndLeftUntouched) {
         "d7 text, d8 text, d9 text, d10 text, d11 text, d12 text, d13 text, d14 text, d15 text";
     struct Case {
         const char* what;
-        std::string sql;  // run on an empty file; empty: not a database at all
+        std::string sql;      // run on an empty file; empty: not a database at all
         bool pointsReadable;  // a view with every column can still be read
     } cases[] = {
         {"plan lacks l3",
@@ -543,7 +544,8 @@ TEST_F(VEDataMgrTest, AFileOfAnotherShapeIsReportedOnceAndLeftUntouched) {
         auto m = makeMeasure({makeShape(ShapeTypePolygon, "A", "", 3)});
         m->newMeasureId = 1;
         EXPECT_EQ(VEDataMgr::loadNewMeasureShapes(m).has_value(), c.pointsReadable);
-        EXPECT_FALSE(VEDataMgr::saveNewMeasure(makeMeasure({makeShape(ShapeTypeLine, "B", "", 2)})));
+        EXPECT_FALSE(
+            VEDataMgr::saveNewMeasure(makeMeasure({makeShape(ShapeTypeLine, "B", "", 2)})));
 
         int reports = 0;
         for (const auto& line : log.lines())
@@ -880,6 +882,14 @@ TEST_F(VEDataMgrTest, AwkwardTextsAndManyPointsRoundTrip) {
 
 // ---- Crash safety ----
 
+// How many kills the test below makes: 25, or VELMORANT_SOAK_KILLS (`make
+// soak` runs 1,000).
+int killRounds() {
+    const char* asked = std::getenv("VELMORANT_SOAK_KILLS");
+    const int rounds = asked ? std::atoi(asked) : 0;
+    return rounds > 0 ? rounds : 25;
+}
+
 // A child process saves a large measurement over and over, alternating two
 // versions, and is killed at a random moment of a save; the file must then
 // hold one version whole.
@@ -904,7 +914,8 @@ TEST_F(VEDataMgrTest, KilledSaveLeavesOneWholeVersion) {
     std::uniform_int_distribution<long> delayMicros(0, 2 * saveMicros);
     int seen[2] = {0, 0};
     int hotJournals = 0;  // kills that fell inside a write transaction
-    for (int round = 0; round < 25; ++round) {
+    const int rounds = killRounds();
+    for (int round = 0; round < rounds; ++round) {
         int commits[2];
         ASSERT_EQ(pipe(commits), 0);
         pid_t child = fork();
@@ -948,6 +959,8 @@ TEST_F(VEDataMgrTest, KilledSaveLeavesOneWholeVersion) {
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
     EXPECT_GT(hotJournals, 0);
+    std::printf("%d kills: %d left version A, %d version B, %d inside a write transaction\n",
+                rounds, seen[0], seen[1], hotJournals);
 }
 
 }  // namespace

@@ -406,8 +406,7 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
         {"texts \"\"", "texts: no view on the screen has the outlet \"\""},
         {"tap -1 5", "tap: the point -1 5 is off the screen (0 0 to 390 844)"},
         {"doubletap 100 845", "doubletap: the point 100 845 is off the screen (0 0 to 390 844)"},
-        {"drag 100 400 1e308 400",
-         "drag: the point 1e+308 400 is off the screen (0 0 to 390 844)"},
+        {"drag 100 400 1e308 400", "drag: the point 1e+308 400 is off the screen (0 0 to 390 844)"},
         {"drag -0.5 400 100 400", "drag: the point -0.5 400 is off the screen (0 0 to 390 844)"},
     };
     for (const auto& [line, message] : cases) {

@@ -138,8 +138,8 @@ TEST_F(UserDefaultsTest, ADamagedFileIsMovedAsideAndWhatItHoldsBeforeTheDamageIs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& name : FileManager::contentsOfDirectory(platform::preferencesDirectory()))
-            FileManager::removeItem(platform::appendPathComponent(platform::preferencesDirectory(),
-                                                                  name));
+            FileManager::removeItem(
+                platform::appendPathComponent(platform::preferencesDirectory(), name));
         ASSERT_TRUE(FileManager::writeAtomically(path, c.content));
         relaunch();
         platform::LogCapture log;
@@ -150,8 +150,8 @@ TEST_F(UserDefaultsTest, ADamagedFileIsMovedAsideAndWhatItHoldsBeforeTheDamageIs
         std::vector<std::string> names =
             FileManager::contentsOfDirectory(platform::preferencesDirectory());
         ASSERT_EQ(names.size(), 1u);
-        const std::string aside = platform::appendPathComponent(platform::preferencesDirectory(),
-                                                                names[0]);
+        const std::string aside =
+            platform::appendPathComponent(platform::preferencesDirectory(), names[0]);
         EXPECT_EQ(aside.rfind(path + ".corrupt-2024", 0), 0u) << aside;
         EXPECT_TRUE(log.contains("moved to " + aside));
 

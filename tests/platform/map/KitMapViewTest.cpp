@@ -1,7 +1,7 @@
 #include "platform/map/KitMapView.hpp"
 
-#include <limits>
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 

@@ -135,10 +135,10 @@ TEST_F(HTTPClientTest, AReplyLongerThanTheCapIsAFailedRequest) {
         size_t bytes;
         bool chunked;  // no Content-Length: the length shows only as it arrives
     } cases[] = {
-        {"/exact", cap, false},
+        {"/exact", cap, false},  // the cap itself is allowed
         {"/exact-chunked", cap, true},
-        {"/over", cap + 1, false},
-        {"/over-chunked", cap + 1, true},
+        {"/over", cap + 1, false},         // refused from its Content-Length
+        {"/over-chunked", cap + 1, true},  // cut off as it arrives
         {"/huge", 5u << 20, false},
     };
     for (const Case& c : cases) {

@@ -67,7 +67,7 @@ TEST_F(KeyValueCacheTest, MemoryHoldsTheRecentlyUsedWithinItsLimitAndDiskHoldsAl
     ASSERT_TRUE(cache.setData(forty, "a"));
     ASSERT_TRUE(cache.setData(forty, "b"));
     EXPECT_TRUE(cache.dataForKey("a").has_value());  // "a" is now the most recent
-    ASSERT_TRUE(cache.setData(forty, "c"));                       // "b" leaves memory
+    ASSERT_TRUE(cache.setData(forty, "c"));          // "b" leaves memory
     EXPECT_EQ(cache.memoryBytes(), 80u);
     ASSERT_TRUE(cache.setData(Bytes(500, 1), "huge"));  // larger than memory: disk only
     EXPECT_EQ(cache.memoryBytes(), 80u);
@@ -112,8 +112,8 @@ TEST_F(KeyValueCacheTest, ConcurrentUseNeverMixesEntries) {
             for (int k = 0; k < 150; ++k) {
                 // Shared keys across threads, each value naming its key.
                 std::string key = "tile-" + std::to_string((k + t) % 40);
-                if (!cache.setData(
-                        bytesOf(key + std::string(static_cast<size_t>(k % 7) * 40, '.')), key))
+                if (!cache.setData(bytesOf(key + std::string(static_cast<size_t>(k % 7) * 40, '.')),
+                                   key))
                     ++wrong;
                 std::string other = "tile-" + std::to_string((k * 3 + t) % 40);
                 if (auto back = cache.dataForKey(other)) {

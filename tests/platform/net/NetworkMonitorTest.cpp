@@ -106,8 +106,8 @@ TEST_F(NetworkMonitorTest, ARunningNotifierOfTheSettingsHostNeedsNoOwner) {
 TEST_F(NetworkMonitorTest, StoppingCancelsACheckUnderWay) {
     testsupport::SilentListener silent;
     Reports reports;
-    auto monitor = std::make_shared<NetworkMonitor>(NetworkMonitor::Options{
-        "http://127.0.0.1:" + std::to_string(silent.port()), 30, 60});
+    auto monitor = std::make_shared<NetworkMonitor>(
+        NetworkMonitor::Options{"http://127.0.0.1:" + std::to_string(silent.port()), 30, 60});
     reports.attach(*monitor);
     const uint64_t connections = platform::NetworkAccess::activity().loopbackConnections;
     monitor->startNotifier();
