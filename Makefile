@@ -37,7 +37,7 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 	  ctest --output-on-failure -j $(JOBS) --timeout 1200
 
 # The store's kill-during-save test with 1,000 kills instead of the 25 of
-# `make test` (it takes some minutes).
+# `make test` (about two minutes).
 SOAK_KILLS ?= 1000
 .PHONY: soak
 soak: build
