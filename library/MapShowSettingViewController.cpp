@@ -5,6 +5,7 @@
 #include "library/DisplayModeCell.hpp"
 #include "library/SettingsTable.hpp"
 #include "measure/VelmorantViewController.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/Strings.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -124,7 +125,8 @@ void MapShowSettingViewController::didSelectRow(platform::TableView& table,
         setCheck(table.cellForRow(indexPath), "radioon");
         defaults.setInteger(row, kKeyPointDisplay);
     }
-    defaults.synchronize();
+    if (!defaults.synchronize())
+        platform::log("The map display choice may be reset at the next launch");
 }
 
 void MapShowSettingViewController::registerOutlets(platform::OutletRegistry& registry) {

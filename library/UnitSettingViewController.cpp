@@ -7,6 +7,7 @@
 #include "library/UnitDoubleCell.hpp"
 #include "library/UnitSingleCell.hpp"
 #include "platform/foundation/Format.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/Strings.hpp"
@@ -309,7 +310,8 @@ void UnitSettingViewController::didSelectRow(platform::TableView& table,
             mark(previous, false);
         mark(table.cellForRow(indexPath), true);
     }
-    defaults.synchronize();
+    if (!defaults.synchronize())
+        platform::log("The unit choice may be reset at the next launch");
 }
 
 void UnitSettingViewController::registerOutlets(platform::OutletRegistry& registry) {

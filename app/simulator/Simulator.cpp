@@ -103,6 +103,16 @@ void settle() {
     platform::RunLoop::main().runUntilIdle();
 }
 
+// A finger can only touch the glass: a point off the screen (1e308, -5) is
+// a slip in the script, and fed to the views it would move a map to NaN.
+std::optional<std::string> offScreen(const char* command, double x, double y) {
+    platform::Size size = platform::Screen::main().bounds().size;
+    if (x >= 0 && x <= size.width && y >= 0 && y <= size.height)
+        return std::nullopt;
+    return platform::format("%@: the point %g %g is off the screen (0 0 to %g %g)", command, x, y,
+                            size.width, size.height);
+}
+
 }  // namespace
 
 const std::vector<Simulator::Command>& Simulator::commands() {
@@ -387,7 +397,12 @@ CommandResult Simulator::tap(const Args& args, bool twice) {
         if (!x || !y)
             return failure(std::string(name) + ": \"" + args[0] + " " + args[1] +
                            "\" is not a point (X Y in points)");
+        if (auto error = offScreen(name, *x, *y))
+            return failure(*error);
         at = {*x, *y};
+    } else if (args[0].empty()) {
+        return failure(std::string(name) +
+                       ": the target is empty (give an outlet, a visible title, or X Y)");
     } else {
         auto view = findViewByOutlet(*window, args[0]);
         if (!view)
@@ -415,6 +430,10 @@ CommandResult Simulator::drag(const Args& args) {
     double seconds = values[4];
     if (seconds <= 0 || seconds > 60)
         return failure("drag: the time must be above 0 and at most 60 seconds");
+    for (int end = 0; end < 2; ++end) {
+        if (auto error = offScreen("drag", values[2 * end], values[2 * end + 1]))
+            return failure(*error);
+    }
     int steps = std::max(1, static_cast<int>(seconds / kDragStepSeconds + 0.5));
     std::vector<platform::Point> path;
     for (int i = 0; i <= steps; ++i) {
@@ -484,7 +503,7 @@ CommandResult Simulator::tool(const Args& args) {
     AppGlobals::shared().selectedToolIndex = chosen;
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     defaults.setInteger(chosen, kKeyToolSelectedIdx);
-    defaults.synchronize();
+    const bool kept = defaults.synchronize();
     const ShapeList& shapes = screen->nMeasureObj->shapesArray;
     if (shapes.empty() || !shapes.back()->pointsArray->empty()) {
         screen->createMeasurement(true);
@@ -494,7 +513,10 @@ CommandResult Simulator::tool(const Args& args) {
             VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(chosen));
     }
     screen->updateMeasureToolBtn();
-    return success({std::string("the tool is ") + names[chosen]});
+    std::vector<std::string> output{std::string("the tool is ") + names[chosen]};
+    if (!kept)
+        output.push_back("(not kept for the next launch: the settings file cannot be written)");
+    return success(output);
 }
 
 CommandResult Simulator::menu(const Args& args) {

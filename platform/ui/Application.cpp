@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/Paths.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/Services.hpp"
 #include "platform/ui/Device.hpp"
@@ -45,6 +47,11 @@ bool Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate,
                          const DeviceProfile& profile) {
     Device::current().install(profile);
     held_ = Device::current().orientation();
+    // A run that was killed while it wrote a file leaves its temporary file
+    // behind; nothing else ever removes it.
+    for (const std::string& folder :
+         {documentsDirectory(), preferencesDirectory(), picturesDirectory(), outboxDirectory()})
+        FileManager::removeStaleTemporaryFiles(folder);
     delegate_ = delegate;
     state_ = ApplicationState::Inactive;
     questions_ = 0;

@@ -55,7 +55,8 @@ class Application {
   public:
     static Application& shared();
 
-    // Installs the profile, then runs the delegate's didFinishLaunching,
+    // Installs the profile, removes the temporary files that a killed run
+    // left in the app home's folders, then runs the delegate's didFinishLaunching,
     // asks for the orientations if the window has not asked already, and
     // makes the app active. Answers what didFinishLaunching answered.
     bool launch(const std::shared_ptr<ApplicationDelegate>& delegate, const DeviceProfile& profile);
