@@ -373,8 +373,9 @@ TEST_F(VelmorantViewControllerToolbarTest, TheListAndSettingsArePushedAndTheSwit
         if (auto point = std::dynamic_pointer_cast<VEPointView>(view)) {
             EXPECT_FALSE(point->isSmaller());
         }
-        if (auto bubble = std::dynamic_pointer_cast<VEAnnotationView>(view))
+        if (auto bubble = std::dynamic_pointer_cast<VEAnnotationView>(view)) {
             EXPECT_EQ(bubble->isHidden(), distance);
+        }
     }
 }
 
