@@ -118,6 +118,12 @@ void VelmorantViewController::registerOutlets(platform::OutletRegistry& registry
         };
     };
     registry.action("addMapMarkerPressed", action(&VelmorantViewController::addMapMarkerPressed));
+    // Menus, saving and the back button.
+    registry.action("measureToolboxPressed",
+                    action(&VelmorantViewController::measureToolboxPressed));
+    registry.action("newMeasurePressed", action(&VelmorantViewController::newMeasurePressed));
+    registry.action("saveMeasuresPressed", action(&VelmorantViewController::saveMeasuresPressed));
+    registry.action("backPressed", action(&VelmorantViewController::backPressed));
 }
 
 void VelmorantViewController::viewDidLoad() {

@@ -84,6 +84,8 @@ class MeasuringScreenTest : public testsupport::FreshServices {
     void launch(const std::string& device = "phone",
                 platform::InterfaceOrientation o = platform::InterfaceOrientation::Portrait) {
         testsupport::writeServiceSettings(offlineSettings());
+        if (guideSeen)
+            platform::UserDefaults::standard().setBool(true, kKeyShowGuide0);
         delegate = std::make_shared<VEDelegate>();
         ASSERT_TRUE(platform::Application::shared().launch(delegate, profile(device, o)));
         settle();
@@ -186,6 +188,10 @@ class MeasuringScreenTest : public testsupport::FreshServices {
 
     std::shared_ptr<VEDelegate> delegate;
     platform::TouchDriver fingers;
+    // The first-run guide counts as seen, so that its tips (which close on a
+    // tap anywhere) do not catch the taps of tests about other things; a
+    // test of a first launch sets this to false.
+    bool guideSeen = true;
 };
 
 }  // namespace screen

@@ -246,6 +246,10 @@ TEST_F(VelmorantViewControllerMapDelegateTest, ADraggedPointIsMeasuredAgainAndLo
     const platform::Point from = onScreen(point->coordinate());
     tapMap(from);
     ASSERT_TRUE(s->pointSelected);
+    // The point's altitude shows in a tip, which the next tap closes.
+    fingers.tap({20, 600});
+    fingers.settle();
+    ASSERT_TRUE(s->pointSelected);
     std::vector<platform::Point> path;
     for (int k = 0; k <= 8; ++k)
         path.push_back({from.x + 5 * k, from.y - 6 * k});  // away from the first point
