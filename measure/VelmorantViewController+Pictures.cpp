@@ -51,8 +51,10 @@ constexpr double kRingMaxLatitude = 85.05112877980659;
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegreesToRadians = kPi / 180;
 
+// At least one tile: a measurement along one parallel or one meridian has a
+// box without height or width, and a snapshot of no size fails.
 double roundUpToTiles(double points) {
-    return std::ceil(points / kSnapshotTilePoints) * kSnapshotTilePoints;
+    return std::max(1.0, std::ceil(points / kSnapshotTilePoints)) * kSnapshotTilePoints;
 }
 
 // The ring that stands for a circle of `radiusMeters` around `center`, every
@@ -181,9 +183,8 @@ void VelmorantViewController::bigScreenshotPressed() {
         // Fewer points, whole tiles still: the region is fitted into them.
         const double factor = longestPoints / std::max(size.width, size.height);
         auto tiles = [&](double side) {
-            const double whole = std::floor(side * factor / kSnapshotTilePoints);
-            return whole >= 1 ? whole * kSnapshotTilePoints
-                              : std::min(side * factor, kSnapshotTilePoints);
+            const double whole = std::max(1.0, std::floor(side * factor / kSnapshotTilePoints));
+            return std::min(whole * kSnapshotTilePoints, longestPoints);
         };
         size = {tiles(size.width), tiles(size.height)};
     }
