@@ -236,6 +236,9 @@ TEST_F(VelmorantViewControllerKMLTest, AnUnnamedMeasurementAndAShortShape) {
     // Without shapes nothing is written or offered.
     platform::FileManager::removeItem(
         platform::appendPathComponent(platform::documentsDirectory(), "velmorant.kml"));
+    ASSERT_TRUE(
+        s->documentController->optionsMenu()->answer(platform::DocumentOptionsMenu::kCancelTitle));
+    settle(0.5);
     s->documentController.reset();
     s->nMeasureObj->shapesArray.clear();
     s->kmlSharePressed();
