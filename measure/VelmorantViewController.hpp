@@ -17,9 +17,16 @@
 //   VelmorantViewController+AddButton.cpp the add button and the point guide
 //   VelmorantViewController+Notifications.cpp what the screen observes, the
 //                                          unit labels
-//   +KitDrawing, +KitCallbacks, +Toolbar, +PointActions, +Menus, +MapLayers,
-//   +Layout, +Saving: the operations the above call whose whole work comes
-//                                          with later topics.
+//   VelmorantViewController+Menus.cpp      the menus, new shapes, the shape
+//                                          detail, the guide, the review prompt
+//   VelmorantViewController+TextShare.cpp  the text share
+//   VelmorantViewController+KML.cpp        the KML export
+//   VelmorantViewController+Pictures.cpp   picture shares, shape thumbnails
+//   VelmorantViewController+Layout.cpp     layout, fitting, the back button
+//   VelmorantViewController+Saving.cpp     saving, the detail screens' reports
+//   +KitDrawing, +KitCallbacks, +Toolbar, +PointActions, +MapLayers: the
+//                                          operations the above call whose
+//                                          whole work comes with later topics.
 //
 // Main thread only. The screen's state is public so that its topics and the
 // tests read it by the names the rest of the app uses.
