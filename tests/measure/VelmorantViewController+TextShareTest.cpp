@@ -101,8 +101,9 @@ TEST_F(VelmorantViewControllerTextShareTest, TheHeaderTotalsTheMeasurementInFour
         EXPECT_TRUE(
             std::regex_match(header.back(), std::regex("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d")))
             << header.back();
-        if (c.names.empty())
+        if (c.names.empty()) {
             EXPECT_EQ(header[1], "");
+        }
         for (size_t i = 0; i < c.names.size(); ++i)
             EXPECT_EQ(header[1 + i].rfind(c.names[i] + " ", 0), 0u) << header[1 + i];
         if (c.line) {
