@@ -154,19 +154,41 @@ TEST_F(VelmorantViewControllerLayoutTest, ThePlatformMapFitsTheSelection) {
 // the circle was 2.9 view widths across, and on the map view kit the margin
 // of 200 points left no room across the 390-point view, so the circle came
 // out 1298 points wide.
-TEST_F(VelmorantViewControllerLayoutTest, ACircleIsFittedWholeOnBothEngines) {
+TEST_F(VelmorantViewControllerLayoutTest, ACircleIsFittedWholePerDeviceOrientationAndEngine) {
     const Coordinate center{47.3720, 8.5500}, rim{47.3760, 8.5500};
     const double radius = platform::distanceBetweenLocations(center, rim);
-    for (bool kit : {false, true}) {
-        SCOPED_TRACE(kit ? "map view kit" : "platform map");
-        if (kit)
-            useKit();
-        else
-            launch();
+    // The circle's width in points: on the platform map two thirds of the
+    // view's shorter side (three radii across it); on the kit that side less
+    // a margin of a quarter of it on each side, or of 200 points where a
+    // quarter is more.
+    struct Case {
+        const char* device;
+        InterfaceOrientation orientation;
+        bool kit;
+        double diameter;
+    } cases[] = {
+        {"phone", InterfaceOrientation::Portrait, false, 390 * 2.0 / 3},
+        {"phone", InterfaceOrientation::LandscapeLeft, false, 390 * 2.0 / 3},
+        {"tablet", InterfaceOrientation::Portrait, false, 820 * 2.0 / 3},
+        {"tablet", InterfaceOrientation::LandscapeLeft, false, 820 * 2.0 / 3},
+        {"phone", InterfaceOrientation::Portrait, true, 390 - 2 * 97.5},
+        {"phone", InterfaceOrientation::LandscapeLeft, true, 390 - 2 * 97.5},
+        {"tablet", InterfaceOrientation::Portrait, true, 820 - 2 * 200},
+        {"tablet", InterfaceOrientation::LandscapeLeft, true, 820 - 2 * 200},
+    };
+    for (const Case& c : cases) {
+        const bool portrait = c.orientation == InterfaceOrientation::Portrait;
+        SCOPED_TRACE(std::string(c.device) + (portrait ? " portrait" : " landscape") +
+                     (c.kit ? ", map view kit" : ", platform map"));
+        platform::UserDefaults::standard().setInteger(
+            c.kit ? MapEngineMapViewKit : MapEngineAppleMapKit, kKeyUnitMapType);
+        platform::UserDefaults::standard().synchronize();
+        relaunch();
+        launch(c.device, c.orientation);
         auto s = screen();
         auto circle = s->nMeasureObj->shapesArray[0];
         circle->shapeType = ShapeTypeCircle;
-        if (kit) {
+        if (c.kit) {
             placeOnKit(circle, {center, rim});
         } else {
             showRegion(kZurich, 0.05);
@@ -179,8 +201,8 @@ TEST_F(VelmorantViewControllerLayoutTest, ACircleIsFittedWholeOnBothEngines) {
         const platform::Size view = s->view()->bounds().size;
         double left = view.width, right = 0;
         for (const auto& edge : circleEdge(center, radius)) {
-            const platform::Point p = kit ? s->gMapView->projection().pointForCoordinate(edge)
-                                          : s->mapView->pointForCoordinate(edge, s->view().get());
+            const platform::Point p = c.kit ? s->gMapView->projection().pointForCoordinate(edge)
+                                            : s->mapView->pointForCoordinate(edge, s->view().get());
             EXPECT_GT(p.x, 0);
             EXPECT_LT(p.x, view.width);
             EXPECT_GT(p.y, 0);
@@ -188,14 +210,7 @@ TEST_F(VelmorantViewControllerLayoutTest, ACircleIsFittedWholeOnBothEngines) {
             left = std::min(left, p.x);
             right = std::max(right, p.x);
         }
-        if (kit) {
-            // The margin is a quarter of the view's width here.
-            EXPECT_NEAR(left, view.width / 4, 2);
-            EXPECT_NEAR(right, view.width * 3 / 4, 2);
-        } else {
-            // Three radii across the view: the circle takes two thirds.
-            EXPECT_NEAR((right - left) / view.width, 2.0 / 3, 0.02);
-        }
+        EXPECT_NEAR(right - left, c.diameter, c.diameter * 0.01);
     }
 }
 
