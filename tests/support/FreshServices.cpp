@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ServiceSettingsFile.hpp"
+
 namespace testsupport {
 namespace {
 
@@ -23,6 +25,7 @@ void FreshServices::SetUp() {
     home_ = makeTemporaryHome();
     ASSERT_FALSE(home_.empty()) << "cannot make a temporary app home";
     platform::resetServices({home_});
+    writeServiceSettings(offlineMapSettings());
 }
 
 void FreshServices::relaunch() {

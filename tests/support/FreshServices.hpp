@@ -2,6 +2,8 @@
 // A test fixture that gives every test a fresh app home (a new temporary
 // folder, removed afterwards) and fresh platform services with a virtual
 // clock, so no test sees another's defaults, files, timers or observers.
+// The home's service settings send the map views' own tiles to a closed
+// loopback port (offlineMapSettings in ServiceSettingsFile.hpp).
 
 #include <string>
 

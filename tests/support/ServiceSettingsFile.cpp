@@ -10,9 +10,21 @@
 
 namespace testsupport {
 
+std::string offlineMapSettings() {
+    return R"({"maps": {"standard": {"url": "http://127.0.0.1:9/{z}/{x}/{y}.png"},
+                        "imagery": {"url": "", "labelsUrl": ""}}})";
+}
+
 void writeServiceSettings(const std::string& jsonText) {
+    std::string text = jsonText;
+    nlohmann::json given = nlohmann::json::parse(jsonText, nullptr, false);
+    if (!given.is_discarded() && given.is_object()) {
+        nlohmann::json settings = nlohmann::json::parse(offlineMapSettings());
+        settings.merge_patch(given);
+        text = settings.dump(2);
+    }
     ASSERT_TRUE(
-        platform::FileManager::writeAtomically(platform::ServiceSettings::filePath(), jsonText));
+        platform::FileManager::writeAtomically(platform::ServiceSettings::filePath(), text));
 }
 
 std::string tileServiceSettings(const LoopbackServer& server, double timeoutSeconds,
@@ -26,7 +38,10 @@ std::string tileServiceSettings(const LoopbackServer& server, double timeoutSeco
                                  {"keyed", keyed},
                                  {"light", source},
                                  {"humanitarian", source},
-                                 {"seamark", source}}}};
+                                 {"seamark", source}}},
+                                {"maps",
+                                 {{"standard",
+                                   {{"url", "http://" + server.hostAndPort() + "/{z}/{x}/{y}.png"}}}}}};
     return settings.dump(2);
 }
 
