@@ -47,8 +47,6 @@ namespace {
 
 constexpr double kDefaultDragSeconds = 0.3;
 constexpr double kDragStepSeconds = 1.0 / 60;
-// Answers that ask for more are followed this many times within one wait.
-constexpr int kNetworkRounds = 8;
 // A wait longer than this is almost certainly a slip in the script.
 constexpr double kLongestWaitSeconds = 24 * 3600;
 // Panning the map: the finger keeps this far from the map's edges, the map's
@@ -103,23 +101,6 @@ bool isSafeFileName(const std::string& name) {
 
 void settle() {
     platform::RunLoop::main().runUntilIdle();
-}
-
-// Gives the requests in flight real time to finish (each by its timeout at
-// the latest) and takes in what they handed back, which may ask for more:
-// a script then sees the same answers on every run, however fast the
-// network is.
-void takeInNetworkAnswers() {
-    platform::RunLoop& loop = platform::RunLoop::main();
-    loop.runUntilIdle();
-    for (int round = 0; round < kNetworkRounds; ++round) {
-        if (platform::NetworkActivity::requestsInFlight() == 0)
-            break;
-        bool finished = platform::NetworkActivity::waitUntilIdle();
-        loop.runUntilIdle();
-        if (!finished)
-            break;
-    }
 }
 
 }  // namespace
@@ -618,9 +599,11 @@ CommandResult Simulator::wait(const Args& args) {
     auto seconds = parseNumber(args[0]);
     if (!seconds || *seconds < 0 || *seconds > kLongestWaitSeconds)
         return failure("wait: \"" + args[0] + "\" is not a number of seconds (0 to 86400)");
-    takeInNetworkAnswers();
+    // Requests in flight get real time to finish, so that a screenshot after
+    // the wait shows what arrived on every run, however fast the network.
+    platform::NetworkActivity::takeInAnswers();
     platform::RunLoop::main().advance(*seconds);
-    takeInNetworkAnswers();
+    platform::NetworkActivity::takeInAnswers();
     return success();
 }
 

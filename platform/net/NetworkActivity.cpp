@@ -7,11 +7,15 @@
 #include <map>
 #include <mutex>
 
+#include "platform/foundation/RunLoop.hpp"
+
 namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Answers that ask for more are followed this many times.
+constexpr int kMostRounds = 8;
 // A day: longer timeouts are a slip in the settings, not a wait anyone wants.
 constexpr double kLongestTimeoutSeconds = 86400;
 
@@ -71,6 +75,17 @@ bool NetworkActivity::waitUntilIdle() {
         a.ended.wait_until(lock, last);
     }
     return true;
+}
+
+void NetworkActivity::takeInAnswers() {
+    RunLoop& loop = RunLoop::main();
+    loop.runUntilIdle();
+    for (int round = 0; round < kMostRounds && requestsInFlight() > 0; ++round) {
+        bool finished = waitUntilIdle();
+        loop.runUntilIdle();
+        if (!finished)
+            break;
+    }
 }
 
 }  // namespace platform

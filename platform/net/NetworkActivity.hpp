@@ -37,6 +37,12 @@ class NetworkActivity {
     // deadline among those in flight has passed (a request that waited in a
     // queue may then still be running). Answers whether none is in flight.
     static bool waitUntilIdle();
+
+    // On the main thread: waits as waitUntilIdle does and runs on the main
+    // run loop what the requests handed back, again while that asks for more
+    // (a few rounds at most), so that what arrived is taken in however fast
+    // the network answered. The loop's clock does not move.
+    static void takeInAnswers();
 };
 
 }  // namespace platform
