@@ -56,6 +56,11 @@ void LoopbackTileServer::addLayer(const std::string& prefix, uint32_t rgba) {
     layers_[prefix] = rgba;
 }
 
+void LoopbackTileServer::setReplyDelay(double seconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    delaySeconds_ = seconds;
+}
+
 void LoopbackTileServer::failTile(const std::string& prefix, long z, long x, long y) {
     std::lock_guard<std::mutex> lock(mutex_);
     failing_.insert(pathOf(prefix, z, x, y));
@@ -93,12 +98,15 @@ LoopbackReply LoopbackTileServer::answer(const LoopbackRequest& request) {
         return LoopbackReply::error(404);
     }
     const std::string prefix = path.substr(0, s1);
+    double delay = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        delay = delaySeconds_;
         if (!layers_.count(prefix) || failing_.count(path))
-            return LoopbackReply::error(404);
+            return LoopbackReply::error(404).slowly(delay);
     }
     LoopbackReply reply;
+    reply.delaySeconds = delay;
     reply.contentType = "image/png";
     reply.body = tilePNG(colorOf(prefix, x, y));
     return reply;

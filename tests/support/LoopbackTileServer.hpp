@@ -33,6 +33,8 @@ class LoopbackTileServer {
     std::string templateFor(const std::string& prefix) const;
 
     void addLayer(const std::string& prefix, uint32_t rgba);
+    // Every tile answers this much later (real time), as a slow server does.
+    void setReplyDelay(double seconds);
     // The tile answers 404 until restored.
     void failTile(const std::string& prefix, long z, long x, long y);
     void restoreTile(const std::string& prefix, long z, long x, long y);
@@ -48,6 +50,7 @@ class LoopbackTileServer {
     mutable std::mutex mutex_;
     std::map<std::string, uint32_t> layers_;
     std::set<std::string> failing_;
+    double delaySeconds_ = 0;
 };
 
 // The tile of a slippy-map zoom that holds a coordinate, by the published
