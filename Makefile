@@ -38,9 +38,12 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 
 # The demo starts from a first launch each time, in its own app home, so
 # that every run shows the same.
+# Offline too: the maps' own tiles are asked of a closed loopback port, so
+# they show their plain background.
+DEMO_ENV ?= VELMORANT_MAPS_STANDARD_URL='http://127.0.0.1:9/{z}/{x}/{y}.png'
 demo: build
 	rm -rf $(BUILD)/demo-home
-	$(BUILD)/app/velmorant --home $(BUILD)/demo-home --session resources/sessions/demo.txt
+	$(DEMO_ENV) $(BUILD)/app/velmorant --home $(BUILD)/demo-home --session resources/sessions/demo.txt
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -18,6 +18,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMostRounds = 8;
 // A day: longer timeouts are a slip in the settings, not a wait anyone wants.
 constexpr double kLongestTimeoutSeconds = 86400;
+// Beyond its timeout, a request is given this long to start late (its queue
+// was busy) and to hand its answer over.
+constexpr double kGraceSeconds = 0.5;
 
 struct Activity {
     std::mutex mutex;
@@ -49,7 +52,7 @@ std::unique_ptr<NetworkActivity::Request> NetworkActivity::begin(double timeoutS
         timeoutSeconds = 0;
     timeoutSeconds = std::min(timeoutSeconds, kLongestTimeoutSeconds);
     auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(timeoutSeconds));
+                                       std::chrono::duration<double>(timeoutSeconds + kGraceSeconds));
     Activity& a = activity();
     std::lock_guard<std::mutex> lock(a.mutex);
     unsigned long long id = a.nextId++;

@@ -2,8 +2,8 @@
 // The requests of the network layer still in flight, so that a scripted run
 // can give the network real time to answer before it moves on: a request
 // counts from when it is handed to a queue until its completion has run
-// (which hands its result to the main run loop), and each one ends by its
-// own timeout at the latest.
+// (which hands its result to the main run loop), and each one is waited for
+// until its own timeout, and half a second more, at the latest.
 //
 // Only the asynchronous requests of HTTPClient are counted; a synchronous
 // request blocks its caller anyway. Safe from any thread.

@@ -240,6 +240,17 @@ TEST_F(BaseMapTilesTest, EachMapTypeDrawsItsServicesTilesUnderTheShapesWithTheAt
     }
 }
 
+TEST_F(BaseMapTilesTest, AKitStyleWashesTheStreetTilesWithItsLandColour) {
+    ShownMap map = kitMap(KitMapType::Normal);
+    auto kit = std::static_pointer_cast<KitMapView>(map.view);
+    kit->setMapStyle(KitMapStyle::named("mapstyle-night"));
+    ASSERT_TRUE(kit->mapStyle() && kit->mapStyle()->landColor());
+    const Color land = *kit->mapStyle()->landColor();
+    Image image = drawWithTiles(map);
+    EXPECT_TRUE(colorNear(image.colorAt(map.pointFor(kCenter)),
+                          over(land, 0.6, tileColor("/street", kCenter)), 3.0 / 255));
+}
+
 TEST_F(BaseMapTilesTest, AFailedTileLeavesTheBackgroundAndIsAskedForAgain) {
     const testsupport::TileIndex middle =
         testsupport::tileIndexFor(kCenter.latitude, kCenter.longitude, kZoom);
