@@ -213,6 +213,18 @@ RunLoop& RunLoop::main() {
     return *slot;
 }
 
+void RunLoop::asyncOnMain(std::function<void()> fn) {
+    std::shared_ptr<RunLoop> loop;
+    {
+        std::lock_guard<std::mutex> lock(mainLoopMutex());
+        auto& slot = mainLoopSlot();
+        if (!slot)
+            slot = std::make_shared<RunLoop>(ClockMode::Virtual);
+        loop = slot;
+    }
+    loop->async(std::move(fn));
+}
+
 void RunLoop::setMain(std::shared_ptr<RunLoop> loop) {
     std::shared_ptr<RunLoop> previous;
     {

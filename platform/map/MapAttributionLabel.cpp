@@ -15,9 +15,9 @@ constexpr double kStepPoints = 4;
 // the map or on something of its own.
 bool reachesMap(View& map, Window& window, const Rect& rect) {
     const Rect r = rect.insetBy(1, 1);
-    const std::array<Point, 6> probes = {
-        Point{r.minX(), r.minY()}, Point{r.midX(), r.minY()}, Point{r.maxX(), r.minY()},
-        Point{r.minX(), r.maxY()}, Point{r.midX(), r.maxY()}, Point{r.maxX(), r.maxY()}};
+    const std::array<Point, 6> probes = {Point{r.minX(), r.minY()}, Point{r.midX(), r.minY()},
+                                         Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
+                                         Point{r.midX(), r.maxY()}, Point{r.maxX(), r.maxY()}};
     for (Point p : probes) {
         std::shared_ptr<View> hit = window.hitTest(map.convertPointTo(p, nullptr));
         if (hit && hit.get() != &map && !hit->isDescendantOf(&map))

@@ -133,7 +133,9 @@ void MapTileLayer::requestTiles(const MapViewport& viewport, double screenScale)
             Image image;
             if (data && !error)
                 image = Image::fromPNGData(*data);
-            RunLoop::main().async([weak, key, image] {
+            // Possibly on an overlay's own queue, while a reset replaces
+            // the main loop.
+            RunLoop::asyncOnMain([weak, key, image] {
                 auto state = weak.lock();
                 if (!state)
                     return;

@@ -51,8 +51,9 @@ std::unique_ptr<NetworkActivity::Request> NetworkActivity::begin(double timeoutS
     if (!std::isfinite(timeoutSeconds) || timeoutSeconds < 0)
         timeoutSeconds = 0;
     timeoutSeconds = std::min(timeoutSeconds, kLongestTimeoutSeconds);
-    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(timeoutSeconds + kGraceSeconds));
+    auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(timeoutSeconds + kGraceSeconds));
     Activity& a = activity();
     std::lock_guard<std::mutex> lock(a.mutex);
     unsigned long long id = a.nextId++;

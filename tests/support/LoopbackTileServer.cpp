@@ -19,8 +19,8 @@ platform::Color lighter(const platform::Color& c) {
 }
 
 std::string tilePNG(const platform::Color& fill) {
-    const platform::Color edge = platform::Color::rgba(fill.red * 0.7, fill.green * 0.7,
-                                                       fill.blue * 0.7, fill.alpha);
+    const platform::Color edge =
+        platform::Color::rgba(fill.red * 0.7, fill.green * 0.7, fill.blue * 0.7, fill.alpha);
     platform::Image image = platform::Image::draw(
         {256, 256}, 1, platform::Image::Opacity::Transparent, [&](platform::Canvas& canvas) {
             // Side by side, not one over the other, so that a translucent

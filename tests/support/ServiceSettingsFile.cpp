@@ -38,10 +38,8 @@ std::string tileServiceSettings(const LoopbackServer& server, double timeoutSeco
                                  {"keyed", keyed},
                                  {"light", source},
                                  {"humanitarian", source},
-                                 {"seamark", source}}},
-                                {"maps",
-                                 {{"standard",
-                                   {{"url", "http://" + server.hostAndPort() + "/{z}/{x}/{y}.png"}}}}}};
+                                 {"seamark", source}}}};
+    settings["maps"]["standard"]["url"] = "http://" + server.hostAndPort() + "/{z}/{x}/{y}.png";
     return settings.dump(2);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/map/BaseMapTiles.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -12,7 +13,6 @@
 
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Log.hpp"
-#include "platform/net/ServiceSettings.hpp"
 #include "platform/map/KitMapView.hpp"
 #include "platform/map/MapAttributionLabel.hpp"
 #include "platform/map/MapBackground.hpp"
@@ -24,6 +24,7 @@
 #include "platform/net/HTTPClient.hpp"
 #include "platform/net/KeyValueCache.hpp"
 #include "platform/net/NetworkActivity.hpp"
+#include "platform/net/ServiceSettings.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/Window.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
@@ -88,10 +89,12 @@ class BaseMapTilesTest : public testsupport::FreshServices {
 
     void writeSettings(bool imagery = true) {
         std::string maps = R"({"tiles": {"timeoutSeconds": 5}, "maps": {
-            "standard": {"url": ")" + tiles.templateFor("/street") +
+            "standard": {"url": ")" +
+                           tiles.templateFor("/street") +
                            R"(", "attribution": "© Street test"},
-            "imagery": {"url": ")" + (imagery ? tiles.templateFor("/imagery") : "") +
-                           R"(", "labelsUrl": ")" + tiles.templateFor("/labels") +
+            "imagery": {"url": ")" +
+                           (imagery ? tiles.templateFor("/imagery") : "") + R"(", "labelsUrl": ")" +
+                           tiles.templateFor("/labels") +
                            R"(", "attribution": "© Imagery test"}}})";
         testsupport::writeServiceSettings(maps);
     }
@@ -163,20 +166,31 @@ TEST_F(BaseMapTilesTest, EachMapTypeDrawsItsServicesTilesUnderTheShapesWithTheAt
         std::vector<std::string> layers;  // bottom first
         const char* attribution;
     } cases[] = {
-        {"platform standard", [this] { return platformMap(MapType::Standard); },
-         {"/street"}, "© Street test"},
-        {"platform satellite", [this] { return platformMap(MapType::Satellite); },
-         {"/imagery"}, "© Imagery test"},
-        {"platform hybrid", [this] { return platformMap(MapType::Hybrid); },
-         {"/imagery", "/labels"}, "© Imagery test"},
-        {"kit normal", [this] { return kitMap(KitMapType::Normal); }, {"/street"},
+        {"platform standard",
+         [this] { return platformMap(MapType::Standard); },
+         {"/street"},
          "© Street test"},
-        {"kit terrain", [this] { return kitMap(KitMapType::Terrain); }, {"/street"},
-         "© Street test"},
-        {"kit satellite", [this] { return kitMap(KitMapType::Satellite); }, {"/imagery"},
+        {"platform satellite",
+         [this] { return platformMap(MapType::Satellite); },
+         {"/imagery"},
          "© Imagery test"},
-        {"kit hybrid", [this] { return kitMap(KitMapType::Hybrid); },
-         {"/imagery", "/labels"}, "© Imagery test"},
+        {"platform hybrid",
+         [this] { return platformMap(MapType::Hybrid); },
+         {"/imagery", "/labels"},
+         "© Imagery test"},
+        {"kit normal", [this] { return kitMap(KitMapType::Normal); }, {"/street"}, "© Street test"},
+        {"kit terrain",
+         [this] { return kitMap(KitMapType::Terrain); },
+         {"/street"},
+         "© Street test"},
+        {"kit satellite",
+         [this] { return kitMap(KitMapType::Satellite); },
+         {"/imagery"},
+         "© Imagery test"},
+        {"kit hybrid",
+         [this] { return kitMap(KitMapType::Hybrid); },
+         {"/imagery", "/labels"},
+         "© Imagery test"},
     };
     const testsupport::TileIndex middle =
         testsupport::tileIndexFor(kCenter.latitude, kCenter.longitude, kZoom);
@@ -191,10 +205,10 @@ TEST_F(BaseMapTilesTest, EachMapTypeDrawsItsServicesTilesUnderTheShapesWithTheAt
         EXPECT_EQ(map.templates(), templates);
 
         Image image = drawWithTiles(map);
-        if (std::string(c.name) == "platform hybrid" || std::string(c.name) == "kit normal")
-            EXPECT_TRUE(image.writePNG(std::string(VELMORANT_BINARY_DIR) + "/basemap-" +
-                                       (c.name[0] == 'p' ? "platform-hybrid" : "kit-normal") +
-                                       ".png"));
+        std::string file = c.name;
+        std::replace(file.begin(), file.end(), ' ', '-');
+        EXPECT_TRUE(
+            image.writePNG(std::string(VELMORANT_BINARY_DIR) + "/basemap-" + file + ".png"));
 
         // Only tiles of the map's layers, at the view's zoom, around its
         // middle; the middle one among them.
@@ -207,7 +221,7 @@ TEST_F(BaseMapTilesTest, EachMapTypeDrawsItsServicesTilesUnderTheShapesWithTheAt
                 ofLayer = ofLayer || path.rfind(layer + "/" + std::to_string(kZoom) + "/", 0) == 0;
             EXPECT_TRUE(ofLayer) << path;
             middleAsked = middleAsked || path == LoopbackTileServer::pathOf(c.layers.back(), kZoom,
-                                                                             middle.x, middle.y);
+                                                                            middle.x, middle.y);
             EXPECT_EQ(requests[i].userAgent, HTTPClient::userAgent());
         }
         EXPECT_TRUE(middleAsked);
@@ -221,8 +235,8 @@ TEST_F(BaseMapTilesTest, EachMapTypeDrawsItsServicesTilesUnderTheShapesWithTheAt
         }
         Point middlePoint = map.pointFor(kCenter);
         EXPECT_TRUE(colorNear(image.colorAt(middlePoint), tile, 3.0 / 255));
-        EXPECT_TRUE(colorNear(image.colorAt(map.pointFor(inField())), over(kGreen, 0.5, under),
-                              3.0 / 255));
+        EXPECT_TRUE(
+            colorNear(image.colorAt(map.pointFor(inField())), over(kGreen, 0.5, under), 3.0 / 255));
 
         // The attribution, in the bottom-left corner, dark text on light.
         ASSERT_TRUE(map.attribution);
@@ -305,9 +319,9 @@ TEST_F(BaseMapTilesTest, ARelaunchWithTheServerGoneDrawsTheCachedTilesAtOnce) {
         RunLoop::main().runUntilIdle();
         EXPECT_EQ(map.pending(), 0u);
         Image image = renderView(*map.view, 1);
-        Color want = kit ? over(tileColor("/labels", kCenter), 128 / 255.0,
-                                tileColor("/imagery", kCenter))
-                         : tileColor("/street", kCenter);
+        Color want =
+            kit ? over(tileColor("/labels", kCenter), 128 / 255.0, tileColor("/imagery", kCenter))
+                : tileColor("/street", kCenter);
         EXPECT_TRUE(colorNear(image.colorAt(map.pointFor(kCenter)), want, 3.0 / 255));
     }
     EXPECT_EQ(tiles.server().requestCount(), asked);
@@ -321,8 +335,8 @@ TEST_F(BaseMapTilesTest, WithoutAnImageryServiceSatelliteKeepsItsBackgroundAndTh
         ShownMap map = round ? kitMap(KitMapType::Hybrid) : platformMap(MapType::Satellite);
         EXPECT_TRUE(map.templates().empty());
         Image image = drawWithTiles(map);
-        const MapBackgroundStyle land = MapBackgroundStyle::forMapType(
-            round ? MapType::Hybrid : MapType::Satellite);
+        const MapBackgroundStyle land =
+            MapBackgroundStyle::forMapType(round ? MapType::Hybrid : MapType::Satellite);
         Color c = image.colorAt(map.pointFor(kCenter));
         EXPECT_TRUE(colorNear(c, land.land, 0.1)) << describe(c);
         EXPECT_TRUE(map.attribution->isHidden());

@@ -45,11 +45,10 @@ TEST_F(NetworkActivityTest, TheWaitEndsByTheTimeoutsOfTheRequestsInFlight) {
     server.serve("/held", LoopbackReply::json("{}").slowly(60));
     platform::OperationQueue queue;
     bool timedOut = false;
-    HTTPClient::shared()->get(HTTPRequest{server.url("/held"), 0.3}, queue,
-                              [&](const HTTPResponse& r) {
-                                  timedOut = r.error && r.error->code ==
-                                                            platform::HTTPErrorCode::TimedOut;
-                              });
+    HTTPClient::shared()->get(
+        HTTPRequest{server.url("/held"), 0.3}, queue, [&](const HTTPResponse& r) {
+            timedOut = r.error && r.error->code == platform::HTTPErrorCode::TimedOut;
+        });
     EXPECT_TRUE(NetworkActivity::waitUntilIdle());
     EXPECT_TRUE(timedOut);
 
