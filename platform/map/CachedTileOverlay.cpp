@@ -47,7 +47,7 @@ void CachedTileOverlay::loadTileAtPath(const TileOverlayPath& path, TileResult r
     HTTPClient::shared()->get(
         request, *queue_, [cache, key, result = std::move(result)](const HTTPResponse& response) {
             std::optional<HTTPError> error = errorForTileReply(response);
-            if (!error && Image::fromPNGData(response.body).isEmpty()) {
+            if (!error && Image::fromData(response.body).isEmpty()) {
                 error = HTTPError{HTTPErrorCode::BadServerResponse,
                                   format("the tile from %@ is no picture", response.url)};
             }

@@ -132,7 +132,7 @@ void MapTileLayer::requestTiles(const MapViewport& viewport, double screenScale)
                                    std::optional<HTTPError> error) {
             Image image;
             if (data && !error)
-                image = Image::fromPNGData(*data);
+                image = Image::fromData(*data);
             // Possibly on an overlay's own queue, while a reset replaces
             // the main loop.
             RunLoop::asyncOnMain([weak, key, image] {

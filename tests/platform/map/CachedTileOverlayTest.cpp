@@ -46,6 +46,7 @@ TEST_F(CachedTileOverlayTest, KeepsOnlyRealPicturesAndServesThemWithoutAskingAga
         bool kept;
     } cases[] = {
         {"/1/0/0.png", LoopbackReply::png(8, 8), true},
+        {"/2/0/0.png", LoopbackReply::jpeg(8, 8), true},  // imagery is JPEG
         {"/1/0/1.png", LoopbackReply::error(404), false},
         {"/1/1/0.png", notAPicture, false},  // says it is a picture, is none
         {"/1/1/1.png", LoopbackReply::json("{}"), false},
@@ -54,13 +55,15 @@ TEST_F(CachedTileOverlayTest, KeepsOnlyRealPicturesAndServesThemWithoutAskingAga
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         server.serve(c.path, c.reply);
-        const long x = c.path[3] - '0', y = c.path[5] - '0';
-        Loaded first = load(overlay, {x, y, 1, 1});
+        const long z = c.path[1] - '0', x = c.path[3] - '0', y = c.path[5] - '0';
+        Loaded first = load(overlay, {x, y, z, 1});
         EXPECT_EQ(first.data.has_value(), c.kept);
-        if (!c.kept)
+        if (!c.kept) {
+            ASSERT_TRUE(first.error);
             EXPECT_EQ(first.error->code, HTTPErrorCode::BadServerResponse);
+        }
         // A kept tile is served from the cache; any other is asked for again.
-        Loaded second = load(overlay, {x, y, 1, 1});
+        Loaded second = load(overlay, {x, y, z, 1});
         EXPECT_EQ(second.data, first.data);
         EXPECT_EQ(server.requestCount(c.path), c.kept ? 1u : 2u);
     }
