@@ -31,8 +31,12 @@ CachedTileOverlay::~CachedTileOverlay() {
 }
 
 std::string CachedTileOverlay::cacheKeyForTilePath(const TileOverlayPath& path) const {
-    return format("maptile-%016llx-%ld-%ld-%ld@%ld", fnv1a(URLTemplate()), path.z, path.x, path.y,
-                  std::lround(path.contentScaleFactor));
+    std::string key =
+        format("maptile-%016llx-%ld-%ld-%ld", fnv1a(URLTemplate()), path.z, path.x, path.y);
+    // Only a template that asks for the scale has a tile per scale.
+    if (URLTemplate().find("{scale}") != std::string::npos)
+        key += format("@%ld", std::lround(path.contentScaleFactor));
+    return key;
 }
 
 void CachedTileOverlay::loadTileAtPath(const TileOverlayPath& path, TileResult result) {

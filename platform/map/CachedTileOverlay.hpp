@@ -28,7 +28,8 @@ class CachedTileOverlay : public TileOverlay {
     // overlay's queue.
     void loadTileAtPath(const TileOverlayPath& path, TileResult result) override;
 
-    // "maptile-<template hash>-<z>-<x>-<y>@<scale>".
+    // "maptile-<template hash>-<z>-<x>-<y>", and "@<scale>" when the
+    // template has "{scale}".
     std::string cacheKeyForTilePath(const TileOverlayPath& path) const;
 
   private:

@@ -74,6 +74,10 @@ TEST_F(CachedTileOverlayTest, AKeyInTheTemplateIsNotWrittenIntoTheCache) {
     CachedTileOverlay overlay(server.url("/{z}/{x}/{y}.png?key=s3cr3t-k3y"));
     ASSERT_TRUE(load(overlay, {1, 3, 2, 1}).data);
     EXPECT_EQ(overlay.cacheKeyForTilePath({1, 3, 2, 1}).find("s3cr3t"), std::string::npos);
+    // One tile for every screen scale, unless the template asks for the scale.
+    EXPECT_EQ(overlay.cacheKeyForTilePath({1, 3, 2, 1}), overlay.cacheKeyForTilePath({1, 3, 2, 3}));
+    CachedTileOverlay scaled(server.url("/{z}/{x}/{y}@{scale}x.png"));
+    EXPECT_NE(scaled.cacheKeyForTilePath({1, 3, 2, 1}), scaled.cacheKeyForTilePath({1, 3, 2, 3}));
     size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(
              platform::KeyValueCache::sharedFolderPath())) {
