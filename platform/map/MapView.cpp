@@ -443,6 +443,9 @@ void MapView::removeOverlay(const std::shared_ptr<Overlay>& overlay) {
     overlays_.erase(it);
     renderers_.erase(overlay.get());
     setNeedsDisplay();
+    // The map's own tiles may show again.
+    if (std::dynamic_pointer_cast<TileOverlay>(overlay))
+        scheduleTileRequests();
 }
 
 void MapView::removeOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays) {

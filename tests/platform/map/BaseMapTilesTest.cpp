@@ -254,6 +254,49 @@ TEST_F(BaseMapTilesTest, EachMapTypeDrawsItsServicesTilesUnderTheShapesWithTheAt
     }
 }
 
+TEST_F(BaseMapTilesTest, TilesTurnWithTheMapAsTheShapesDo) {
+    // The middle of a tile, by the inverse slippy-map formulas.
+    auto tileMiddle = [](long x, long y) {
+        const double n = std::exp2(static_cast<double>(kZoom));
+        double lon = (x + 0.5) / n * 360.0 - 180.0;
+        double lat = std::atan(std::sinh(M_PI * (1 - 2 * (y + 0.5) / n))) * 180 / M_PI;
+        return Coordinate{lat, lon};
+    };
+    const testsupport::TileIndex middle =
+        testsupport::tileIndexFor(kCenter.latitude, kCenter.longitude, kZoom);
+    for (bool kit : {false, true}) {
+        SCOPED_TRACE(kit ? "kit" : "platform");
+        ShownMap map = kit ? kitMap(KitMapType::Normal) : platformMap(MapType::Standard);
+        if (kit) {
+            auto view = std::static_pointer_cast<KitMapView>(map.view);
+            KitCameraPosition camera = view->camera();
+            camera.bearing = 30;
+            view->setCamera(camera);
+        } else {
+            auto view = std::static_pointer_cast<MapView>(map.view);
+            MapCamera camera = view->camera();
+            camera.heading = 30;
+            view->setCamera(camera);
+        }
+        Image image = drawWithTiles(map);
+        int inView = 0;
+        for (long dx : {-1L, 0L, 1L}) {
+            for (long dy : {-1L, 0L, 1L}) {
+                Coordinate c = tileMiddle(middle.x + dx, middle.y + dy);
+                Point p = map.pointFor(c);
+                if (!Rect({0, 0}, kViewSize).insetBy(10, 10).contains(p))
+                    continue;
+                ++inView;
+                EXPECT_TRUE(colorNear(image.colorAt(p), tileColor("/street", c)))
+                    << dx << " " << dy;
+            }
+        }
+        EXPECT_GE(inView, 4);
+        EXPECT_TRUE(colorNear(image.colorAt(map.pointFor(inField())),
+                              over(kGreen, 0.5, tileColor("/street", inField())), 3.0 / 255));
+    }
+}
+
 TEST_F(BaseMapTilesTest, AKitStyleWashesTheStreetTilesWithItsLandColour) {
     ShownMap map = kitMap(KitMapType::Normal);
     auto kit = std::static_pointer_cast<KitMapView>(map.view);
