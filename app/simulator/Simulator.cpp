@@ -14,6 +14,7 @@
 #include "platform/map/Geocoder.hpp"
 #include "platform/map/KitMapView.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/net/NetworkActivity.hpp"
 #include "platform/ui/Device.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Renderer.hpp"
@@ -573,10 +574,11 @@ CommandResult Simulator::wait(const Args& args) {
     auto seconds = parseNumber(args[0]);
     if (!seconds || *seconds < 0 || *seconds > kLongestWaitSeconds)
         return failure("wait: \"" + args[0] + "\" is not a number of seconds (0 to 86400)");
-    platform::RunLoop& loop = platform::RunLoop::main();
-    loop.runUntilIdle();
-    loop.advance(*seconds);
-    loop.runUntilIdle();
+    // Requests in flight get real time to finish, so that a screenshot after
+    // the wait shows what arrived on every run, however fast the network.
+    platform::NetworkActivity::takeInAnswers();
+    platform::RunLoop::main().advance(*seconds);
+    platform::NetworkActivity::takeInAnswers();
     return success();
 }
 

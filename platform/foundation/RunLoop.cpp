@@ -170,13 +170,17 @@ struct RunLoop::Impl {
 
     void shutdown() {
         std::vector<std::thread> joining;
+        std::deque<std::function<void()>> dropped;
         {
             std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
             inFlight -= static_cast<int>(globalJobs.size());
-            globalJobs.clear();
+            dropped.swap(globalJobs);
             joining.swap(workers);
         }
+        // Dropped outside the lock: what a job holds may, as it goes, wait
+        // for threads that are handing work to this loop.
+        dropped.clear();
         workerWake.notify_all();
         for (auto& t : joining)
             t.join();
@@ -207,6 +211,18 @@ RunLoop& RunLoop::main() {
     if (!slot)
         slot = std::make_shared<RunLoop>(ClockMode::Virtual);
     return *slot;
+}
+
+void RunLoop::asyncOnMain(std::function<void()> fn) {
+    std::shared_ptr<RunLoop> loop;
+    {
+        std::lock_guard<std::mutex> lock(mainLoopMutex());
+        auto& slot = mainLoopSlot();
+        if (!slot)
+            slot = std::make_shared<RunLoop>(ClockMode::Virtual);
+        loop = slot;
+    }
+    loop->async(std::move(fn));
 }
 
 void RunLoop::setMain(std::shared_ptr<RunLoop> loop) {

@@ -95,6 +95,10 @@ class RunLoop {
     // Runs fn on the next turn of the loop at the same clock time. Safe to
     // call from any thread.
     void async(std::function<void()> fn);
+    // main().async(fn), for threads of their own (an operation queue's):
+    // safe while a reset puts a new main loop in place, as the loop being
+    // replaced is held until fn is handed to it (and dropped with it).
+    static void asyncOnMain(std::function<void()> fn);
     // Starts a display link (see DisplayLink); keep the result alive.
     [[nodiscard]] std::shared_ptr<DisplayLink> addDisplayLink(std::function<void(double)> frame);
 

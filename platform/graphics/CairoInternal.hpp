@@ -58,6 +58,11 @@ struct ImageAccess {
     }
 };
 
+// An opaque image surface of baseline or progressive JPEG data (greyscale,
+// RGB or CMYK as libjpeg converts them to RGB); null when the data is no
+// JPEG or is damaged. ImageJPEG.cpp.
+cairo_surface_t* surfaceFromJPEG(const uint8_t* bytes, size_t length);
+
 struct CanvasAccess {
     static Canvas make(std::unique_ptr<Canvas::Impl> impl) { return Canvas(std::move(impl)); }
     static Canvas::Impl& impl(Canvas& canvas) { return *canvas.impl_; }

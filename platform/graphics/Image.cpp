@@ -232,6 +232,17 @@ Image Image::fromPNGData(const std::vector<uint8_t>& bytes, double scale) {
     return detail::ImageAccess::fromSurface(s, scale);
 }
 
+Image Image::fromData(const std::vector<uint8_t>& bytes, double scale) {
+    static const uint8_t kPNG[] = {0x89, 'P', 'N', 'G'};
+    static const uint8_t kJPEG[] = {0xff, 0xd8, 0xff};
+    if (bytes.size() >= sizeof kPNG && std::equal(kPNG, kPNG + sizeof kPNG, bytes.begin()))
+        return fromPNGData(bytes, scale);
+    if (bytes.size() >= sizeof kJPEG && std::equal(kJPEG, kJPEG + sizeof kJPEG, bytes.begin()))
+        return detail::ImageAccess::fromSurface(detail::surfaceFromJPEG(bytes.data(), bytes.size()),
+                                                scale);
+    return Image();
+}
+
 Image Image::fromPNGFile(const std::string& path, double scale) {
     std::ifstream in(path, std::ios::binary);
     if (!in)

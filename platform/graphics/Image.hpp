@@ -34,6 +34,9 @@ class Image {
 
     // PNG data or file; anything unreadable gives the empty image.
     [[nodiscard]] static Image fromPNGData(const std::vector<uint8_t>& bytes, double scale = 1);
+    // PNG or JPEG data (map tiles come in either), told apart by their first
+    // bytes; anything else or unreadable gives the empty image.
+    [[nodiscard]] static Image fromData(const std::vector<uint8_t>& bytes, double scale = 1);
     [[nodiscard]] static Image fromPNGFile(const std::string& path, double scale = 1);
 
     // An image of resources/images by name ("pin" finds pin.svg, else

@@ -9,8 +9,10 @@
 #include "platform/graphics/Font.hpp"
 #include "platform/graphics/Path.hpp"
 #include "platform/graphics/TextLayout.hpp"
+#include "platform/map/BaseMapTiles.hpp"
 #include "platform/map/Geodesy.hpp"
 #include "platform/map/KitMapView.hpp"
+#include "platform/map/MapAttributionLabel.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/TimingFunction.hpp"
@@ -19,6 +21,8 @@ namespace platform {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// How much of a JSON style's land colour covers the street tiles.
+constexpr double kStyleWashAlpha = 0.6;
 
 // The view points of a list of coordinates, each taken at the copy of its
 // longitude nearest the one before, so that a shape across the antimeridian
@@ -162,7 +166,17 @@ std::shared_ptr<KitMarker> KitMapView::draggableMarkerAtPoint(Point p) const {
 void KitMapView::draw(Canvas& canvas, const Rect& rect) {
     KitProjection projection = this->projection();
     const MapViewport& viewport = projection.viewport();
-    paintMapBackground(canvas, viewport, backgroundStyle());
+    const MapBackgroundStyle background = backgroundStyle();
+    paintMapBackground(canvas, viewport, background);
+    chooseBaseMap();
+    baseMap_->draw(canvas, viewport);
+    baseMap_->requestTiles(viewport, canvas.scale());
+    if (mapType_ == KitMapType::Normal && style_ && !baseMap_->URLTemplates().empty()) {
+        // The street tiles in the style's colours, near enough: washed with
+        // its land colour, so a night style gives a dark map.
+        canvas.fillRect({0, 0, viewport.size.width, viewport.size.height},
+                        background.land.withAlpha(kStyleWashAlpha));
+    }
     double now = RunLoop::main().now();
     for (const auto& object : sortedObjects()) {
         if (auto marker = std::dynamic_pointer_cast<KitMarker>(object)) {
@@ -173,6 +187,9 @@ void KitMapView::draw(Canvas& canvas, const Rect& rect) {
     }
     if (selected_)
         drawInfoWindow(canvas, projection, *selected_);
+    attribution_->update(baseMap_->attribution(), *this);
+    if (subviews().back() != attribution_)
+        bringSubviewToFront(attribution_);
 }
 
 void KitMapView::drawShape(Canvas& canvas, const MapViewport& viewport,

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/map/BaseMapTiles.hpp"
 #include "platform/map/KitServices.hpp"
+#include "platform/map/MapAttributionLabel.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/TimingFunction.hpp"
 
 namespace platform {
@@ -34,9 +37,13 @@ double shortestTurn(double a, double b) {
 }  // namespace
 
 KitMapView::KitMapView(const Rect& frame, const KitCameraPosition& camera)
-    : View(frame), camera_(camera.normalized()) {
+    : View(frame),
+      camera_(camera.normalized()),
+      baseMap_(std::make_unique<BaseMapTiles>()),
+      attribution_(std::make_shared<MapAttributionLabel>()) {
     KitServices::noteMapViewMade();
     setClipsToBounds(true);
+    addSubview(attribution_);
 
     auto tap =
         std::make_shared<TapGestureRecognizer>([this](GestureRecognizer& r) { handleTap(r); });
@@ -79,6 +86,7 @@ void KitMapView::scheduleIdle() {
         // Still moving: the end of that move reports the rest.
         if (self->animation_ || self->panning_)
             return;
+        self->scheduleTileRequests();
         if (auto d = self->delegate())
             d->idleAtCameraPosition(*self, self->camera_);
     });
@@ -223,6 +231,69 @@ KitProjection KitMapView::projection() const {
 }
 
 // ---- Look -------------------------------------------------------------------------------------
+
+void KitMapView::setMapType(KitMapType type) {
+    if (type == mapType_)
+        return;
+    mapType_ = type;
+    setNeedsDisplay();
+    scheduleTileRequests();
+}
+
+// ---- Tiles ------------------------------------------------------------------------------------
+
+void KitMapView::chooseBaseMap() {
+    switch (mapType_) {
+        case KitMapType::Satellite:
+            baseMap_->setMap(BaseMap::Imagery);
+            break;
+        case KitMapType::Hybrid:
+            baseMap_->setMap(BaseMap::ImageryWithLabels);
+            break;
+        case KitMapType::Terrain:
+        case KitMapType::Normal:
+        default:
+            baseMap_->setMap(BaseMap::Street);
+            break;
+    }
+}
+
+std::vector<std::string> KitMapView::tileURLTemplates() {
+    chooseBaseMap();
+    return baseMap_->URLTemplates();
+}
+
+size_t KitMapView::pendingTileCount() const {
+    return baseMap_->pendingCount();
+}
+
+void KitMapView::scheduleTileRequests() {
+    if (tileRequestScheduled_)
+        return;
+    std::weak_ptr<Responder> weak = weak_from_this();
+    if (weak.expired())
+        return;  // still being made: its first draw asks
+    tileRequestScheduled_ = true;
+    RunLoop::main().async([weak] {
+        auto map = std::static_pointer_cast<KitMapView>(weak.lock());
+        if (!map)
+            return;
+        map->tileRequestScheduled_ = false;
+        map->chooseBaseMap();
+        map->baseMap_->requestTiles(map->projection().viewport(), Screen::main().scale());
+    });
+}
+
+void KitMapView::boundsSizeChanged() {
+    View::boundsSizeChanged();
+    scheduleTileRequests();
+}
+
+void KitMapView::didMoveToWindow() {
+    View::didMoveToWindow();
+    if (window())
+        scheduleTileRequests();
+}
 
 MapBackgroundStyle KitMapView::backgroundStyle() const {
     switch (mapType_) {

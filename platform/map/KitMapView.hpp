@@ -1,9 +1,14 @@
 #pragma once
 // The map view kit's map: the second map engine. A camera (target, zoom,
 // bearing, tilt) says what it shows; it draws the platform map view's plain
-// background in the tint of its map type (or of its JSON style), then its
-// shapes, then its markers' icon views, then the info window of the selected
-// marker. Its projection is the platform map view's (KitProjection).
+// background in the tint of its map type (or of its JSON style), the tiles
+// of its map type over it (BaseMapTiles: the street map on the normal and
+// terrain types, washed with the land colour of a JSON style; imagery, with
+// its labels on the hybrid type), then its shapes, then its markers' icon
+// views, then the info window of the selected marker, and the attribution of
+// the tile service in the bottom-left corner. Tiles are asked for when the
+// camera comes to rest, when the view gets a size or a map type, and when it
+// is drawn. Its projection is the platform map view's (KitProjection).
 //
 // It takes its own touches: a tap goes to the topmost tappable marker, else
 // to the topmost tappable shape, else to the map at a coordinate; a finger
@@ -28,8 +33,10 @@
 
 namespace platform {
 
+class BaseMapTiles;
 class GestureRecognizer;
 class KitMapView;
+class MapAttributionLabel;
 
 // The kit's numbers.
 enum class KitMapType { Normal = 1, Satellite = 2, Terrain = 3, Hybrid = 4 };
@@ -106,12 +113,20 @@ class KitMapView : public View {
 
     // ---- Look ----
     KitMapType mapType() const { return mapType_; }
-    void setMapType(KitMapType type) { mapType_ = type; }
+    void setMapType(KitMapType type);
     // Shown on the normal map type only; kept while another type is shown.
     const std::optional<KitMapStyle>& mapStyle() const { return style_; }
     void setMapStyle(const std::optional<KitMapStyle>& style) { style_ = style; }
     // The background drawn for the map type and style now.
     MapBackgroundStyle backgroundStyle() const;
+
+    // The URL templates of the tiles drawn for the map type now, bottom
+    // first; empty when its service is not set.
+    std::vector<std::string> tileURLTemplates();
+    // Tiles asked for that have not come in yet.
+    size_t pendingTileCount() const;
+    // Shows the tile service's attribution (hidden when no tiles are drawn).
+    const std::shared_ptr<MapAttributionLabel>& attributionLabel() const { return attribution_; }
 
     KitUISettings& settings() { return settings_; }
     const KitUISettings& settings() const { return settings_; }
@@ -139,6 +154,10 @@ class KitMapView : public View {
 
     struct GestureDelegate;
 
+  protected:
+    void boundsSizeChanged() override;
+    void didMoveToWindow() override;
+
   private:
     friend class KitOverlay;
     void addObject(const std::shared_ptr<KitMapView>& self,
@@ -152,6 +171,10 @@ class KitMapView : public View {
     void stopAnimation();
     void stepAnimation(double now);
     KitCameraPosition animationBase() const;
+
+    // Tiles.
+    void chooseBaseMap();
+    void scheduleTileRequests();
 
     // Gestures.
     void handleTap(GestureRecognizer& recognizer);
@@ -187,6 +210,10 @@ class KitMapView : public View {
     std::vector<std::shared_ptr<KitOverlay>> objects_;
     uint64_t nextOrder_ = 0;
     std::shared_ptr<KitMarker> selected_;
+
+    std::unique_ptr<BaseMapTiles> baseMap_;
+    std::shared_ptr<MapAttributionLabel> attribution_;
+    bool tileRequestScheduled_ = false;
 
     std::shared_ptr<GestureDelegate> gestureDelegate_;
     std::shared_ptr<KitMarker> dragged_;

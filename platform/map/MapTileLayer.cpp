@@ -132,8 +132,10 @@ void MapTileLayer::requestTiles(const MapViewport& viewport, double screenScale)
                                    std::optional<HTTPError> error) {
             Image image;
             if (data && !error)
-                image = Image::fromPNGData(*data);
-            RunLoop::main().async([weak, key, image] {
+                image = Image::fromData(*data);
+            // Possibly on an overlay's own queue, while a reset replaces
+            // the main loop.
+            RunLoop::asyncOnMain([weak, key, image] {
                 auto state = weak.lock();
                 if (!state)
                     return;

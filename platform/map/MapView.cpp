@@ -6,11 +6,14 @@
 
 #include "platform/foundation/Log.hpp"
 #include "platform/graphics/Canvas.hpp"
+#include "platform/map/BaseMapTiles.hpp"
+#include "platform/map/MapAttributionLabel.hpp"
 #include "platform/map/MapBackground.hpp"
 #include "platform/map/MapViewDelegate.hpp"
 #include "platform/map/OverlayRenderer.hpp"
 #include "platform/map/TileOverlayRenderer.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace platform {
 namespace {
@@ -57,8 +60,12 @@ class TapTogether : public GestureRecognizerDelegate {
 
 }  // namespace
 
-MapView::MapView(const Rect& frame) : View(frame) {
+MapView::MapView(const Rect& frame)
+    : View(frame),
+      baseMap_(std::make_unique<BaseMapTiles>()),
+      attribution_(std::make_shared<MapAttributionLabel>()) {
     setClipsToBounds(true);
+    addSubview(attribution_);
     viewport_.size = bounds().size;
     viewport_ = clamped(viewport_);
     {
@@ -239,6 +246,7 @@ void MapView::endRegionChange(bool animated) {
     if (!regionChanging_)
         return;
     regionChanging_ = false;
+    scheduleTileRequests();
     if (auto d = delegate())
         d->mapViewRegionDidChangeAnimated(*this, animated);
 }
@@ -310,6 +318,13 @@ void MapView::boundsSizeChanged() {
         moveTo(MapViewport::fitting(region, size, viewport_.headingDegrees), false);
     }
     placeAnnotationViews();
+    scheduleTileRequests();
+}
+
+void MapView::didMoveToWindow() {
+    View::didMoveToWindow();
+    if (window())
+        scheduleTileRequests();
 }
 
 // ---- Gestures -------------------------------------------------------------------------------
@@ -421,6 +436,8 @@ void MapView::insertOverlay(const std::shared_ptr<Overlay>& overlay, size_t inde
     overlays_.insert(overlays_.begin() + static_cast<std::ptrdiff_t>(index), overlay);
     renderers_[overlay.get()] = makeRenderer(overlay);
     setNeedsDisplay();
+    if (std::dynamic_pointer_cast<TileOverlay>(overlay))
+        scheduleTileRequests();
 }
 
 void MapView::removeOverlay(const std::shared_ptr<Overlay>& overlay) {
@@ -430,6 +447,9 @@ void MapView::removeOverlay(const std::shared_ptr<Overlay>& overlay) {
     overlays_.erase(it);
     renderers_.erase(overlay.get());
     setNeedsDisplay();
+    // The map's own tiles may show again.
+    if (std::dynamic_pointer_cast<TileOverlay>(overlay))
+        scheduleTileRequests();
 }
 
 void MapView::removeOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays) {
@@ -445,12 +465,74 @@ std::shared_ptr<OverlayRenderer> MapView::rendererForOverlay(
 }
 
 size_t MapView::pendingTileCount() const {
-    size_t pending = 0;
+    size_t pending = baseMap_->pendingCount();
     for (const auto& [overlay, renderer] : renderers_) {
         if (auto tiles = std::dynamic_pointer_cast<TileOverlayRenderer>(renderer))
             pending += tiles->tiles().pendingCount();
     }
     return pending;
+}
+
+void MapView::setMapType(MapType type) {
+    if (type == mapType_)
+        return;
+    mapType_ = type;
+    setNeedsDisplay();
+    scheduleTileRequests();
+}
+
+void MapView::chooseBaseMap() {
+    for (const auto& overlay : overlays_) {
+        auto tiles = std::dynamic_pointer_cast<TileOverlay>(overlay);
+        if (tiles && tiles->canReplaceMapContent() && rendererForOverlay(overlay)) {
+            baseMap_->setMap(std::nullopt);
+            return;
+        }
+    }
+    switch (mapType_) {
+        case MapType::Satellite:
+            baseMap_->setMap(BaseMap::Imagery);
+            break;
+        case MapType::Hybrid:
+            baseMap_->setMap(BaseMap::ImageryWithLabels);
+            break;
+        case MapType::Standard:
+        default:
+            baseMap_->setMap(BaseMap::Street);
+            break;
+    }
+}
+
+std::vector<std::string> MapView::baseMapURLTemplates() {
+    chooseBaseMap();
+    return baseMap_->URLTemplates();
+}
+
+void MapView::scheduleTileRequests() {
+    if (tileRequestScheduled_)
+        return;
+    std::weak_ptr<Responder> weak = weak_from_this();
+    if (weak.expired())
+        return;  // still being made: its first region or draw asks
+    tileRequestScheduled_ = true;
+    RunLoop::main().async([weak] {
+        auto map = std::static_pointer_cast<MapView>(weak.lock());
+        if (!map)
+            return;
+        map->tileRequestScheduled_ = false;
+        map->requestTiles(Screen::main().scale());
+    });
+}
+
+void MapView::requestTiles(double screenScale) {
+    if (!(viewport_.size.width > 0) || !(viewport_.size.height > 0))
+        return;
+    chooseBaseMap();
+    baseMap_->requestTiles(viewport_, screenScale);
+    for (const auto& [overlay, renderer] : renderers_) {
+        if (auto tiles = std::dynamic_pointer_cast<TileOverlayRenderer>(renderer))
+            tiles->tiles().requestTiles(viewport_, screenScale);
+    }
 }
 
 // ---- Annotations ----------------------------------------------------------------------------
@@ -605,18 +687,20 @@ void MapView::layoutSubviews() {
 void MapView::draw(Canvas& canvas, const Rect& rect) {
     // A tile overlay that replaces the map content hides the map type's own
     // imagery: where its tiles have not come, the plain map shows.
-    MapType shown = mapType_;
-    for (const auto& overlay : overlays_) {
-        auto tiles = std::dynamic_pointer_cast<TileOverlay>(overlay);
-        if (tiles && tiles->canReplaceMapContent() && rendererForOverlay(overlay))
-            shown = MapType::Standard;
-    }
-    paintMapBackground(canvas, viewport_, MapBackgroundStyle::forMapType(shown));
+    chooseBaseMap();
+    const bool replaced = !baseMap_->map();
+    paintMapBackground(canvas, viewport_,
+                       MapBackgroundStyle::forMapType(replaced ? MapType::Standard : mapType_));
+    baseMap_->draw(canvas, viewport_);
+    baseMap_->requestTiles(viewport_, canvas.scale());
     for (const auto& overlay : std::vector<std::shared_ptr<Overlay>>(overlays_)) {
         auto it = renderers_.find(overlay.get());
         if (it != renderers_.end() && it->second)
             it->second->draw(canvas, viewport_);
     }
+    attribution_->update(baseMap_->attribution(), *this);
+    if (subviews().back() != attribution_)
+        bringSubviewToFront(attribution_);
     // An annotation may answer a new coordinate without saying so (one that
     // follows the engine); its view is placed before it is drawn.
     placeAnnotationViews();

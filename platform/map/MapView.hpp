@@ -5,11 +5,18 @@
 //
 // Drawing, bottom to top: the plain land background of the map type with a
 // graticule (of the standard type under a tile overlay that replaces the
-// map content); the overlays in order through their renderers (a tile
-// overlay's renderer draws the tiles that have arrived over the background
-// and asks for the rest); the annotation views, which are subviews placed at
-// their coordinates. The map is drawn turned by the camera's heading; the
-// pitch is kept but the map is drawn flat.
+// map content); the map's own tiles of its map type (BaseMapTiles: the
+// street map, or imagery with its labels on the hybrid map), unless a tile
+// overlay replaces the map content; the overlays in order through their
+// renderers (a tile overlay's renderer draws the tiles that have arrived
+// over the background and asks for the rest); the annotation views, which
+// are subviews placed at their coordinates; the attribution of the tile
+// service drawn, in the bottom-left corner. The map is drawn turned by the
+// camera's heading; the pitch is kept but the map is drawn flat.
+//
+// Tiles are asked for when the region comes to rest, when the view gets a
+// size, a map type or a tile overlay, and when it is drawn; the ones that
+// have arrived are drawn the next time the view is.
 //
 // A finger's pan moves the map; zoomBy() changes the span. A tap on an
 // annotation view selects it, a tap elsewhere deselects. Every change of the
@@ -34,8 +41,10 @@
 
 namespace platform {
 
+class BaseMapTiles;
 class GestureRecognizer;
 class GestureRecognizerDelegate;
+class MapAttributionLabel;
 class MapViewDelegate;
 class OverlayRenderer;
 
@@ -79,7 +88,7 @@ class MapView : public View {
     void zoomBy(double factor, bool animated);
 
     MapType mapType() const { return mapType_; }
-    void setMapType(MapType type) { mapType_ = type; }
+    void setMapType(MapType type);
 
     // Stored for the app; the stand-in shows no scale, compass or user
     // location of its own.
@@ -132,8 +141,15 @@ class MapView : public View {
     void deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated);
 
     // ---- Tiles ----
-    // Tiles asked of the tile overlays that have not come in yet.
+    // Tiles asked of the tile overlays and of the map's own tile services
+    // that have not come in yet.
     size_t pendingTileCount() const;
+    // The URL templates of the map's own tiles for its map type now, bottom
+    // first; empty when a tile overlay replaces them or no service is set.
+    std::vector<std::string> baseMapURLTemplates();
+    // Shows the tile service's attribution (hidden when no tiles of the
+    // map's own are drawn).
+    const std::shared_ptr<MapAttributionLabel>& attributionLabel() const { return attribution_; }
 
     void layoutSubviews() override;
     void draw(Canvas& canvas, const Rect& rect) override;
@@ -144,6 +160,7 @@ class MapView : public View {
 
   protected:
     void boundsSizeChanged() override;
+    void didMoveToWindow() override;
 
   private:
     friend class AnnotationView;
@@ -165,6 +182,13 @@ class MapView : public View {
     void dragStateChanged(AnnotationView& view, AnnotationViewDragState newState,
                           AnnotationViewDragState oldState);
     std::shared_ptr<OverlayRenderer> makeRenderer(const std::shared_ptr<Overlay>& overlay);
+    // The map's own tiles for the map type, or none under a tile overlay
+    // that replaces the map content.
+    void chooseBaseMap();
+    // Asks for the visible tiles on the next turn of the main loop (once,
+    // however often it is called before).
+    void scheduleTileRequests();
+    void requestTiles(double screenScale);
     void forgetOverlay(const std::shared_ptr<Overlay>& overlay);
 
     std::weak_ptr<MapViewDelegate> delegate_;
@@ -183,6 +207,10 @@ class MapView : public View {
     std::map<const Annotation*, std::shared_ptr<AnnotationView>> views_;
     std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> reusable_;
     std::shared_ptr<Annotation> selected_;
+
+    std::unique_ptr<BaseMapTiles> baseMap_;
+    std::shared_ptr<MapAttributionLabel> attribution_;
+    bool tileRequestScheduled_ = false;
 
     bool regionChanging_ = false;
     TimerHandle animation_;

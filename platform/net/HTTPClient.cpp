@@ -13,6 +13,7 @@
 #include "platform/foundation/Services.hpp"
 #include "platform/foundation/Strings.hpp"
 #include "platform/net/detail/Transfer.hpp"
+#include "platform/net/NetworkActivity.hpp"
 
 namespace platform {
 namespace {
@@ -75,6 +76,13 @@ size_t appendBody(char* data, size_t size, size_t count, void* userData) {
     }
     sink->body->insert(sink->body->end(), data, data + bytes);
     return bytes;
+}
+
+// The time a request may take, as the transfer applies it.
+double effectiveTimeoutSeconds(const HTTPRequest& request) {
+    return std::isfinite(request.timeoutSeconds) && request.timeoutSeconds > 0
+               ? request.timeoutSeconds
+               : HTTPRequest::kDefaultTimeoutSeconds;
 }
 
 std::mutex& sharedMutex() {
@@ -221,7 +229,9 @@ HTTPResponse HTTPClient::get(const HTTPRequest& request) {
 
 void HTTPClient::get(const HTTPRequest& request, Completion completion) {
     std::shared_ptr<HTTPClient> self = shared_from_this();
-    RunLoop::main().dispatchGlobal([self, request, completion = std::move(completion)] {
+    std::shared_ptr<NetworkActivity::Request> inFlight =
+        NetworkActivity::begin(effectiveTimeoutSeconds(request));
+    RunLoop::main().dispatchGlobal([self, request, inFlight, completion = std::move(completion)] {
         auto response = std::make_shared<HTTPResponse>(self->get(request));
         RunLoop::main().async([response, completion] {
             if (completion)
@@ -232,7 +242,10 @@ void HTTPClient::get(const HTTPRequest& request, Completion completion) {
 
 void HTTPClient::get(const HTTPRequest& request, OperationQueue& queue, Completion completion) {
     std::shared_ptr<HTTPClient> self = shared_from_this();
-    queue.addOperation([self, request, completion = std::move(completion)] {
+    // In flight until the completion has run, or until the queue drops it.
+    std::shared_ptr<NetworkActivity::Request> inFlight =
+        NetworkActivity::begin(effectiveTimeoutSeconds(request));
+    queue.addOperation([self, request, inFlight, completion = std::move(completion)] {
         HTTPResponse response = self->get(request);
         if (completion)
             completion(response);

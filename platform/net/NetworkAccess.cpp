@@ -119,9 +119,9 @@ bool NetworkAccess::isLoopbackHost(const std::string& host) {
     return false;
 }
 
-NetworkActivity NetworkAccess::activity() {
+NetworkAccessCounts NetworkAccess::activity() {
     const Counters& c = counters();
-    NetworkActivity a;
+    NetworkAccessCounts a;
     a.refusedInAirplaneMode = c.refusedInAirplaneMode.load();
     a.nameLookups = c.nameLookups.load();
     a.loopbackConnections = c.loopbackConnections.load();

@@ -17,7 +17,7 @@
 namespace platform {
 
 // What the gate let through and refused since the process started.
-struct NetworkActivity {
+struct NetworkAccessCounts {
     uint64_t refusedInAirplaneMode = 0;  // transfers ended before anything was resolved
     uint64_t nameLookups = 0;            // lookups started by a resolver (IP literals included)
     uint64_t loopbackConnections = 0;    // sockets opened to 127.0.0.0/8 or ::1
@@ -31,7 +31,7 @@ class NetworkAccess {
     // "[::1]". Other spellings of an address are not loopback here.
     static bool isLoopbackHost(const std::string& host);
 
-    static NetworkActivity activity();
+    static NetworkAccessCounts activity();
 };
 
 }  // namespace platform

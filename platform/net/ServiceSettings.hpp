@@ -36,6 +36,17 @@ inline constexpr const char* kTilesHumanitarianScheme = "tiles.humanitarian.sche
 inline constexpr const char* kTilesHumanitarianHost = "tiles.humanitarian.host";
 inline constexpr const char* kTilesSeamarkScheme = "tiles.seamark.scheme";
 inline constexpr const char* kTilesSeamarkHost = "tiles.seamark.host";
+// The map the platform map view and the map view kit draw of their own: URL
+// templates with "{z}", "{x}" and "{y}" (and "{scale}", the screen scale),
+// each with the attribution its service asks to be shown. An empty standard
+// URL means the tile engine's standard server (tiles.standard) with
+// "/{z}/{x}/{y}.png"; the imagery (satellite and hybrid) has no default, and
+// its labels layer, drawn over it on the hybrid map, is optional.
+inline constexpr const char* kMapsStandardURL = "maps.standard.url";
+inline constexpr const char* kMapsStandardAttribution = "maps.standard.attribution";
+inline constexpr const char* kMapsImageryURL = "maps.imagery.url";
+inline constexpr const char* kMapsImageryLabelsURL = "maps.imagery.labelsUrl";
+inline constexpr const char* kMapsImageryAttribution = "maps.imagery.attribution";
 // The elevation service.
 inline constexpr const char* kElevationScheme = "elevation.scheme";
 inline constexpr const char* kElevationHost = "elevation.host";

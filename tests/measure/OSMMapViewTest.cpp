@@ -122,7 +122,7 @@ TEST_F(OSMMapViewTest, MarksAreDrawnOverLoopbackTilesAndOverThePlainMap) {
         Point p = map->pointForCoordinate(at, map.get());
         return image.colorAt({p.x + dx, p.y + dy});
     };
-    const Point freeSpot{20, 800};
+    const Point freeSpot{20, 700};  // clear of the attribution in the corner
     const Point fieldMiddle =
         map->pointForCoordinate({47.37835, 8.5394}, map.get());  // clear of its label
     EXPECT_TRUE(colorNear(tiled.colorAt(freeSpot), tileUnder(freeSpot)));

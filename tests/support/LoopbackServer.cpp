@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include <jpeglib.h>
 
 #include "platform/graphics/Canvas.hpp"
 #include "platform/graphics/Image.hpp"
@@ -27,6 +31,45 @@ std::string makePNG(int width, int height, uint32_t rgba) {
         });
     std::vector<uint8_t> bytes = image.pngData();
     return std::string(bytes.begin(), bytes.end());
+}
+
+std::string makeJPEG(int width, int height, uint32_t rgb) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        row[x * 3] = static_cast<JSAMPLE>((rgb >> 16) & 0xff);
+        row[x * 3 + 1] = static_cast<JSAMPLE>((rgb >> 8) & 0xff);
+        row[x * 3 + 2] = static_cast<JSAMPLE>(rgb & 0xff);
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return bytes;
+}
+
+LoopbackReply LoopbackReply::jpeg(int width, int height, uint32_t rgb) {
+    LoopbackReply reply;
+    reply.contentType = "image/jpeg";
+    reply.body = makeJPEG(width, height, rgb);
+    return reply;
 }
 
 LoopbackReply LoopbackReply::png(int width, int height, uint32_t rgba) {

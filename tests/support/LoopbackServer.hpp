@@ -41,6 +41,8 @@ struct LoopbackReply {
 
     // A PNG image of one colour (0xRRGGBBAA).
     static LoopbackReply png(int width = 256, int height = 256, uint32_t rgba = 0x3366ccff);
+    // A JPEG image of one colour (0xRRGGBB), as imagery services send.
+    static LoopbackReply jpeg(int width = 256, int height = 256, uint32_t rgb = 0x6a5a3c);
     static LoopbackReply json(std::string text);
     // An HTML error page with this status.
     static LoopbackReply error(int status);
@@ -56,6 +58,8 @@ using LoopbackHandler = std::function<LoopbackReply(const LoopbackRequest&)>;
 
 // The bytes of a PNG image of one colour (0xRRGGBBAA).
 std::string makePNG(int width, int height, uint32_t rgba);
+// The bytes of a JPEG image of one colour (0xRRGGBB), at quality 95.
+std::string makeJPEG(int width, int height, uint32_t rgb);
 
 class LoopbackServer {
   public:

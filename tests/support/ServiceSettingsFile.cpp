@@ -27,6 +27,7 @@ std::string tileServiceSettings(const LoopbackServer& server, double timeoutSeco
                                  {"light", source},
                                  {"humanitarian", source},
                                  {"seamark", source}}}};
+    settings["maps"]["standard"]["url"] = "http://" + server.hostAndPort() + "/{z}/{x}/{y}.png";
     return settings.dump(2);
 }
 

@@ -164,6 +164,37 @@ TEST_F(RunLoopTest, AsyncFromOtherThreadsIsSafe) {
     EXPECT_EQ(count, 1000);
 }
 
+// What a dropped job owns may, as it goes, wait for a thread that hands work
+// to the loop (a tile overlay's own queue does). Dropping the jobs used to
+// hold the loop's lock, so that thread could never finish: the reset hung.
+TEST_F(RunLoopTest, DroppedJobsMayWaitForThreadsThatHandWorkToTheLoop) {
+    std::atomic<bool> released{false};
+    // Every worker busy, so that the last job is still queued at the end.
+    for (int k = 0; k < 32; ++k) {
+        loop().dispatchGlobal([&released] {
+            while (!released)
+                std::this_thread::yield();
+        });
+    }
+    class HandsWorkBackAsItGoes {
+      public:
+        explicit HandsWorkBackAsItGoes(std::atomic<bool>& released) : released_(released) {}
+        ~HandsWorkBackAsItGoes() {
+            std::thread handing([] { RunLoop::main().async([] {}); });
+            handing.join();
+            released_ = true;
+        }
+
+      private:
+        std::atomic<bool>& released_;
+    };
+    auto owned = std::make_shared<HandsWorkBackAsItGoes>(released);
+    loop().dispatchGlobal([owned] {});
+    owned.reset();
+    loop().shutdownWorkers();
+    EXPECT_TRUE(released);
+}
+
 TEST_F(RunLoopTest, VirtualRunJumpsToTimersAndStopsWhenNothingIsLeft) {
     bool done = false;
     loop().after(3.0, [&] { done = true; });

@@ -9,6 +9,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
+#include "tests/support/LoopbackServer.hpp"
 
 using platform::Canvas;
 using platform::Color;
@@ -78,6 +79,29 @@ TEST(Image, UnreadableOrEmptyGivesTheEmptyImage) {
     EXPECT_TRUE(colorNear(empty.pixelColor(0, 0), Color::clear()));
     EXPECT_TRUE(colorNear(sampleImage().pixelColor(-1, 0), Color::clear()));
     EXPECT_TRUE(colorNear(sampleImage().pixelColor(6, 0), Color::clear()));
+}
+
+TEST(Image, PictureDataIsReadAsPngOrJpegByItsFirstBytes) {
+    // A JPEG made by libjpeg's own encoder; its colour comes back within the
+    // loss of quality 95 on a flat colour.
+    std::string jpegText = testsupport::makeJPEG(24, 16, 0x6a5a3c);
+    std::vector<uint8_t> jpeg(jpegText.begin(), jpegText.end());
+    Image decoded = Image::fromData(jpeg, 2);
+    ASSERT_FALSE(decoded.isEmpty());
+    EXPECT_EQ(decoded.pixelWidth(), 24);
+    EXPECT_EQ(decoded.pixelHeight(), 16);
+    EXPECT_EQ(decoded.size(), (Size{12, 8}));
+    EXPECT_TRUE(decoded.isOpaque());
+    EXPECT_TRUE(colorNear(decoded.pixelColor(11, 7), Color::rgba8(0x6a, 0x5a, 0x3c), 3.0 / 255));
+    expectSample(Image::fromData(sampleImage().pngData(), 2));
+
+    // Damaged or foreign data is no picture, and nothing stops the program.
+    std::vector<uint8_t> truncated(jpeg.begin(), jpeg.begin() + jpeg.size() / 3);
+    std::vector<uint8_t> headerOnly = {0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F'};
+    for (const auto& bytes : {truncated, headerOnly, std::vector<uint8_t>{},
+                              std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a'}}) {
+        EXPECT_TRUE(Image::fromData(bytes).isEmpty()) << bytes.size();
+    }
 }
 
 TEST(Image, DrawSizes) {

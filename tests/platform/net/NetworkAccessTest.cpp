@@ -18,7 +18,7 @@ using platform::HTTPErrorCode;
 using platform::HTTPRequest;
 using platform::HTTPResponse;
 using platform::NetworkAccess;
-using platform::NetworkActivity;
+using platform::NetworkAccessCounts;
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;
 
@@ -67,7 +67,7 @@ TEST_F(NetworkAccessTest, InAirplaneModeNothingButLoopbackIsResolvedOrConnected)
     server.serve("/away", LoopbackReply::redirect("http://tiles.example.com/1.png"));
     std::shared_ptr<HTTPClient> client = HTTPClient::shared();
 
-    const NetworkActivity before = NetworkAccess::activity();
+    const NetworkAccessCounts before = NetworkAccess::activity();
     for (const std::string& url :
          {std::string("http://tiles.example.com/1.png"),
           std::string("https://elevation.example.org/v1/elevation?latitude=1&longitude=2"),
@@ -86,7 +86,7 @@ TEST_F(NetworkAccessTest, InAirplaneModeNothingButLoopbackIsResolvedOrConnected)
         platform::NetworkMonitor::Options{"https://www.example.org", 30, 30});
     EXPECT_EQ(monitor->checkNow(), platform::NetworkStatus::Unreachable);
 
-    const NetworkActivity after = NetworkAccess::activity();
+    const NetworkAccessCounts after = NetworkAccess::activity();
     EXPECT_EQ(after.refusedInAirplaneMode - before.refusedInAirplaneMode, 8u);
     EXPECT_EQ(after.nameLookups, before.nameLookups + 1);  // 127.0.0.1 of "/away"
     EXPECT_EQ(after.otherConnections, before.otherConnections);
@@ -102,7 +102,7 @@ TEST_F(NetworkAccessTest, InAirplaneModeNothingButLoopbackIsResolvedOrConnected)
         EXPECT_TRUE(client->get(HTTPRequest{url, 30}).isSuccess());
     }
     EXPECT_EQ(server.requests().back().host, "b." + server.hostAndPort());
-    const NetworkActivity loopback = NetworkAccess::activity();
+    const NetworkAccessCounts loopback = NetworkAccess::activity();
     EXPECT_EQ(loopback.loopbackConnections - after.loopbackConnections, 2u);
     EXPECT_EQ(loopback.nameLookups - after.nameLookups, 1u);  // the address; not the name
     EXPECT_EQ(loopback.otherConnections, before.otherConnections);
