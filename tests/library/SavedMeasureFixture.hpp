@@ -19,7 +19,9 @@
 namespace librarytest {
 
 // A shape whose points stand at the coordinates in both datums (outside
-// China the displayed coordinate is the WGS-84 one), numbered from 1.
+// China the displayed coordinate is the WGS-84 one), numbered from 1, with
+// the screen positions a measuring screen showing them at 1 m a point
+// would have given them (what the shape's picture is drawn from).
 inline std::shared_ptr<MeasurementObj> plainShape(int64_t type,
                                                   const std::vector<platform::Coordinate>& at,
                                                   const std::string& name = "",
@@ -32,6 +34,7 @@ inline std::shared_ptr<MeasurementObj> plainShape(int64_t type,
         auto p = std::make_shared<MarkerObj>();
         p->realCoordinate = at[i];
         p->setCoordinate(at[i]);
+        p->screenCoordinate = {at[i].longitude * 1e5 * 0.68, -at[i].latitude * 1e5};
         p->shapeType = type;
         p->index = static_cast<int64_t>(i) + 1;
         shape->pointsArray->push_back(p);
