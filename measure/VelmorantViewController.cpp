@@ -18,6 +18,7 @@
 #include "measure/VELabel.hpp"
 #include "measure/VELine.hpp"
 #include "measure/VEPolygon.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/Button.hpp"
@@ -118,7 +119,8 @@ void VelmorantViewController::registerOutlets(platform::OutletRegistry& registry
         };
     };
     registry.action("addMapMarkerPressed", action(&VelmorantViewController::addMapMarkerPressed));
-    // The toolbar and side buttons, the point actions, altitudes and layers.
+    // The toolbar and side buttons, the point actions, altitudes, layers,
+    // menus, saving and the back button.
     using Handler = void (VelmorantViewController::*)(const std::shared_ptr<platform::Control>&);
     const std::pair<const char*, Handler> toolbarActions[] = {
         {"fullScreenPressed", &VelmorantViewController::fullScreenPressed},
@@ -135,6 +137,11 @@ void VelmorantViewController::registerOutlets(platform::OutletRegistry& registry
         {"deleteMarkerPressed", &VelmorantViewController::deleteMarkerPressed},
         {"queryAltitudesPressed", &VelmorantViewController::queryAltitudesPressed},
         {"layerPressed", &VelmorantViewController::layerPressed},
+        // Menus, saving and the back button.
+        {"measureToolboxPressed", &VelmorantViewController::measureToolboxPressed},
+        {"newMeasurePressed", &VelmorantViewController::newMeasurePressed},
+        {"saveMeasuresPressed", &VelmorantViewController::saveMeasuresPressed},
+        {"backPressed", &VelmorantViewController::backPressed},
     };
     for (const auto& [name, handler] : toolbarActions)
         registry.action(name, action(handler));
@@ -250,7 +257,8 @@ void VelmorantViewController::viewDidLoad() {
                 s->showGuide();
         });
         defaults.setBool(true, kKeyShowGuide0);
-        defaults.synchronize();
+        if (!defaults.synchronize())
+            platform::log("The first-run guide may show again at the next launch");
     }
 
     // The link holds the screen weakly, so it never keeps a popped screen

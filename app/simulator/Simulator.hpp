@@ -66,10 +66,8 @@ class Simulator {
     CommandResult type(const std::vector<std::string>& args);
     CommandResult pressReturn(const std::vector<std::string>& args);
     CommandResult place(const std::vector<std::string>& args);
-    CommandResult tool(const std::vector<std::string>& args);
     CommandResult menu(const std::vector<std::string>& args);
     CommandResult answer(const std::vector<std::string>& args);
-    CommandResult engine(const std::vector<std::string>& args);
     CommandResult rotate(const std::vector<std::string>& args);
     CommandResult background(const std::vector<std::string>& args);
     CommandResult foreground(const std::vector<std::string>& args);

@@ -45,6 +45,7 @@ TEST_F(VelmorantViewControllerTest, LoadsItsDeviceLayoutWithEveryOutletAsTheRoot
         double tableWidth;
     } cases[] = {{"phone", "VelmorantViewController", 10, 44, 150},
                  {"tablet", "VelmorantViewControllerPad", 18, 78, 250}};
+    guideSeen = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         platform::UserDefaults::standard().setInteger(ShapeTypeCircle, "KEY_TOOL_SELECTED_IDX");
@@ -171,7 +172,7 @@ TEST_F(VelmorantViewControllerTest, KitEngineStartsAtTheDefaultCameraOrTheStored
     EXPECT_FLOAT_EQ(s->gMapView->camera().zoom, 16.059f);
 
     platform::UserDefaults::standard().setDouble(12.25, "lastzoomlevel");
-    platform::UserDefaults::standard().synchronize();
+    ASSERT_TRUE(platform::UserDefaults::standard().synchronize());
     relaunchApp();
     EXPECT_FLOAT_EQ(screen()->gMapView->camera().zoom, 12.25f);
 }
