@@ -228,11 +228,10 @@ std::shared_ptr<platform::TableViewCell> NewMesauresListViewController::cellForR
 
 void NewMesauresListViewController::didSelectRow(platform::TableView&,
                                                  const platform::IndexPath& indexPath) {
-    const size_t row = static_cast<size_t>(indexPath.row);
-    if (row >= nMeasuresArray->size())
-        return;
     DeviceFeedback::generate(DeviceFeedbackSelection);
-    openMeasure((*nMeasuresArray)[row]);
+    const size_t row = static_cast<size_t>(indexPath.row);
+    if (row < nMeasuresArray->size())
+        openMeasure((*nMeasuresArray)[row]);
 }
 
 // ---- Opening and deleting -----------------------------------------------------------------
