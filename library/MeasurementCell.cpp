@@ -6,9 +6,8 @@
 #include "core/VECoreManager.hpp"
 #include "kit/DeviceFeedback.hpp"
 #include "library/DeviceLayout.hpp"
-#include "platform/foundation/FileManager.hpp"
+#include "library/NewMeasureCell.hpp"
 #include "platform/foundation/Format.hpp"
-#include "platform/foundation/Paths.hpp"
 #include "platform/graphics/Image.hpp"
 #include "platform/ui/LayoutFile.hpp"
 
@@ -82,23 +81,8 @@ void MeasurementCell::setNMeasure(const std::shared_ptr<NewMeasureObj>& m) {
         label->setText(m->name);
     if (auto label = statisticValueLabel.lock())
         label->setText(m->timestamp);
-
-    const std::string path = platform::appendPathComponent(
-        platform::documentsDirectory(), platform::format("%ld.png", m->newMeasureId));
-    platform::Image picture = platform::Image::fromPNGFile(path);
-    if (picture.isEmpty()) {
-        for (const auto& shape : m->shapesArray) {
-            if (shape && shape->shapeImg && !shape->shapeImg->isEmpty()) {
-                picture = *shape->shapeImg;
-                // The next showing reads the file; a failed write only costs
-                // making it again.
-                (void)platform::FileManager::writeAtomically(path, picture.pngData());
-                break;
-            }
-        }
-    }
     if (auto view = protraitImgView.lock())
-        view->setImage(picture);
+        view->setImage(NewMeasureCell::listThumbnail(*m));
 }
 
 void MeasurementCell::deletePressed(const std::shared_ptr<platform::Control>& sender) {

@@ -1,0 +1,342 @@
+// The saved list opened from the measuring screen's list button, paged by
+// scrolling to its end, and the door back into a saved measurement.
+
+#include "library/NewMesauresListViewController.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "library/NewMeasureViewController.hpp"
+#include "platform/foundation/FileManager.hpp"
+#include "platform/foundation/Format.hpp"
+#include "platform/foundation/Paths.hpp"
+#include "platform/graphics/Canvas.hpp"
+#include "platform/ui/FeedbackGenerator.hpp"
+#include "platform/ui/sheets/AlertController.hpp"
+#include "tests/library/SavedMeasureFixture.hpp"
+
+namespace {
+
+using platform::IndexPath;
+
+class NewMesauresListViewControllerTest : public librarytest::SavedMeasureTest {
+  protected:
+    // The list, opened with the measuring screen's list button.
+    std::shared_ptr<NewMesauresListViewController> openList() {
+        tap(*screen()->measuresListBtn);
+        settle();
+        auto list = std::dynamic_pointer_cast<NewMesauresListViewController>(top());
+        EXPECT_TRUE(list);
+        return list;
+    }
+
+    static platform::TableView& tableOf(const NewMesauresListViewController& list) {
+        return *list.tableView.lock();
+    }
+
+    // Scrolls to the loading row, as a person scrolling to the end does.
+    void showLoadingRow(NewMesauresListViewController& list) {
+        platform::TableView& table = tableOf(list);
+        const int last = table.numberOfRows(0) - 1;
+        auto row = rowAt<LoadingMoreCell>(table, IndexPath::forRow(last, 0));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(list.moreCell, row);
+    }
+
+    static platform::Image solid(platform::Color c) {
+        return platform::Image::draw({40, 40}, 1, platform::Image::Opacity::Opaque,
+                                     [&](platform::Canvas& canvas) {
+                                         canvas.fillRect({0, 0, 40, 40}, c);
+                                     });
+    }
+
+    static std::string thumbnailPath(int64_t id) {
+        return platform::appendPathComponent(platform::documentsDirectory(),
+                                             platform::format("%ld.png", id));
+    }
+};
+
+TEST_F(NewMesauresListViewControllerTest, PagesOfFiftyUntilTheSavedMeasurementsEnd) {
+    launch();
+    for (int i = 0; i < 120; ++i)
+        save(platform::format("Field %d", i + 1), {smallLine(i)});
+    // A later launch reads the first page only.
+    relaunchApp();
+    ASSERT_EQ(AppGlobals::shared().savedMeasures->size(), 50u);
+
+    auto list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->nMeasuresArray, AppGlobals::shared().savedMeasures) << "the list itself";
+    EXPECT_EQ(list->titleLabel.lock()->text(), "Measurements");
+    EXPECT_EQ(list->noMeasuresBtn.lock()->alpha(), 0);
+    platform::TableView& table = tableOf(*list);
+    EXPECT_EQ(table.numberOfRows(0), 51);
+    EXPECT_FALSE(NewMesauresListViewController::isFetching()) << "the loading row is not shown";
+
+    for (size_t expected : {100u, 120u, 120u}) {
+        SCOPED_TRACE(expected);
+        showLoadingRow(*list);
+        EXPECT_TRUE(NewMesauresListViewController::isFetching());
+        auto spinner = list->moreCell->activityIndicatorView.lock();
+        EXPECT_TRUE(spinner->isAnimating());
+        EXPECT_EQ(spinner->alpha(), 1);
+        // A second fetch while one runs reads nothing more.
+        list->fetchMoreData();
+        settle(0.2);
+        EXPECT_FALSE(NewMesauresListViewController::isFetching());
+        EXPECT_EQ(list->nMeasuresArray->size(), expected);
+        EXPECT_EQ(table.numberOfRows(0), static_cast<int>(expected) + 1);
+        EXPECT_FALSE(spinner->isAnimating());
+        settle(0.5);
+        EXPECT_EQ(spinner->alpha(), 0);
+    }
+    // Newest first, each once.
+    const MeasureList& shown = *list->nMeasuresArray;
+    for (size_t i = 1; i < shown.size(); ++i)
+        ASSERT_LT(shown[i]->newMeasureId, shown[i - 1]->newMeasureId);
+    EXPECT_EQ(shown.front()->name, "Field 120");
+    EXPECT_EQ(shown.back()->name, "Field 1");
+}
+
+TEST_F(NewMesauresListViewControllerTest, AnEmptyListShowsItsButtonAndTheLoadingRowOnly) {
+    launch();
+    auto list = openList();
+    ASSERT_TRUE(list);
+    platform::TableView& table = tableOf(*list);
+    EXPECT_EQ(table.numberOfRows(0), 1);
+    EXPECT_EQ(list->noMeasuresBtn.lock()->alpha(), 1);
+    EXPECT_EQ(list->noMeasuresBtn.lock()->title(platform::ControlState::Normal),
+              "No saved measurements yet");
+    settle(1);
+    EXPECT_EQ(table.numberOfRows(0), 1);
+    EXPECT_FALSE(NewMesauresListViewController::isFetching());
+
+    // The back button closes the list.
+    const size_t feedback = platform::FeedbackGenerator::played().size();
+    tap(*buttonsIn(*list->view()).front());
+    settle();
+    EXPECT_EQ(top(), screen());
+    EXPECT_EQ(platform::FeedbackGenerator::played().size(), feedback + 1);
+}
+
+TEST_F(NewMesauresListViewControllerTest, OpeningRebuildsTheShapesFromTheStoredPoints) {
+    launch();
+    auto fence = librarytest::plainShape(ShapeTypeLine,
+                                         {{47.3790, 8.5400}, {47.3790, 8.5430}, {47.3800, 8.5430}},
+                                         "Fence", "#112233");
+    auto pond = librarytest::plainShape(
+        ShapeTypePolygon,
+        {{47.3769, 8.5417}, {47.3776, 8.5426}, {47.3781, 8.5413}, {47.3772, 8.5407}}, "Pond",
+        "#3CB900");
+    save("Orchard", {fence, pond});
+    // Read back as a later launch lists it: without shapes.
+    relaunchApp();
+    auto list = openList();
+    ASSERT_TRUE(list);
+    std::shared_ptr<NewMeasureObj> listed = list->nMeasuresArray->front();
+    ASSERT_TRUE(listed->shapesArray.empty());
+
+    tapRow(tableOf(*list), IndexPath::forRow(0, 0));
+    auto detail = std::dynamic_pointer_cast<NewMeasureViewController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->layoutName(), "NewMeasureViewController");
+    EXPECT_TRUE(detail->isEdit);
+    EXPECT_FALSE(detail->delegate.lock());
+    EXPECT_EQ(detail->nMeasureObj, listed);
+
+    struct Expected {
+        int64_t type;
+        const char* name;
+        const char* color;
+        std::vector<platform::Coordinate> at;
+    } expected[] = {
+        {ShapeTypeLine,
+         "Fence",
+         "#112233",
+         {{47.3790, 8.5400}, {47.3790, 8.5430}, {47.3800, 8.5430}}},
+        {ShapeTypePolygon,
+         "Pond",
+         "#3CB900",
+         {{47.3769, 8.5417}, {47.3776, 8.5426}, {47.3781, 8.5413}, {47.3772, 8.5407}}},
+    };
+    const ShapeList& shapes = listed->shapesArray;
+    ASSERT_EQ(shapes.size(), 2u);
+    MarkerList inShapeOrder;
+    for (size_t s = 0; s < 2; ++s) {
+        SCOPED_TRACE(expected[s].name);
+        const MeasurementObj& shape = *shapes[s];
+        EXPECT_EQ(shape.shapeType, expected[s].type);
+        EXPECT_EQ(shape.shapeId, static_cast<int64_t>(s));
+        EXPECT_EQ(shape.name, expected[s].name);
+        EXPECT_EQ(shape.strokeColor, expected[s].color);
+        ASSERT_TRUE(shape.shapeImg && !shape.shapeImg->isEmpty()) << "the row's picture";
+        ASSERT_EQ(shape.pointsArray->size(), expected[s].at.size());
+        for (size_t i = 0; i < expected[s].at.size(); ++i) {
+            const MarkerObj& p = *(*shape.pointsArray)[i];
+            EXPECT_EQ(p.index, static_cast<int64_t>(i) + 1);
+            EXPECT_EQ(p.shapeId, shape.shapeId);
+            EXPECT_EQ(p.shapeType, expected[s].type);
+            EXPECT_NEAR(p.realCoordinate.latitude, expected[s].at[i].latitude, 1e-9);
+            EXPECT_NEAR(p.realCoordinate.longitude, expected[s].at[i].longitude, 1e-9);
+            inShapeOrder.push_back((*shape.pointsArray)[i]);
+        }
+    }
+    // The detail's points are the same objects, in the order of their rows.
+    ASSERT_TRUE(detail->pointsArray);
+    EXPECT_EQ(*detail->pointsArray, inShapeOrder);
+    for (size_t i = 1; i < inShapeOrder.size(); ++i)
+        EXPECT_LT(inShapeOrder[i - 1]->mId, inShapeOrder[i]->mId);
+}
+
+TEST_F(NewMesauresListViewControllerTest, AMeasurementWithoutPointsOffersToBeDeleted) {
+    launch();
+    librarytest::SavedMeasure kept = save("Kept", {smallLine(1)});
+    librarytest::SavedMeasure emptied = save("Emptied", {smallLine(2)});
+    for (const auto& p : *emptied.points)
+        ASSERT_TRUE(VEDataMgr::deleteMarker(*p));
+    relaunchApp();
+    auto list = openList();
+    ASSERT_TRUE(list);
+    platform::TableView& table = tableOf(*list);
+    ASSERT_EQ(list->nMeasuresArray->front()->name, "Emptied");
+
+    tapRow(table, IndexPath::forRow(0, 0));
+    auto alert = platform::SystemSheet::presented<platform::AlertController>();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(top(), list) << "nothing opens";
+    EXPECT_EQ(alert->sheetTitle(), "Velmorant");
+    EXPECT_EQ(alert->message(), "This measurement has no points left. Delete it?");
+    ASSERT_EQ(alert->actions().size(), 2u);
+    EXPECT_EQ(alert->actions()[0]->title(), "Yes");
+    EXPECT_EQ(alert->actions()[0]->style(), platform::AlertActionStyle::Default);
+    EXPECT_EQ(alert->actions()[1]->title(), "No");
+    EXPECT_EQ(alert->actions()[1]->style(), platform::AlertActionStyle::Cancel);
+    ASSERT_TRUE(alert->answer("No"));
+    settle();
+    EXPECT_EQ(table.numberOfRows(0), 3);
+
+    tapRow(table, IndexPath::forRow(0, 0));
+    ASSERT_TRUE(platform::SystemSheet::presented<platform::AlertController>()->answer("Yes"));
+    settle();
+    EXPECT_EQ(table.numberOfRows(0), 2);
+    ASSERT_EQ(list->nMeasuresArray->size(), 1u);
+    EXPECT_EQ(list->nMeasuresArray->front()->name, "Kept");
+    // And it is gone from the file.
+    AppGlobals::shared().savedMeasures->clear();
+    VEDataMgr::loadNewMeasures(0);
+    ASSERT_EQ(AppGlobals::shared().savedMeasures->size(), 1u);
+    EXPECT_EQ(AppGlobals::shared().savedMeasures->front()->newMeasureId,
+              kept.measure->newMeasureId);
+}
+
+// A database that cannot be read says so. Before, no points read looked like
+// a measurement without points, and the alert offered to delete it.
+TEST_F(NewMesauresListViewControllerTest, AnUnreadableDatabaseShowsAnErrorAndOffersNoDelete) {
+    launch();
+    save("Orchard", {smallLine(1)});
+    relaunchApp();
+    auto list = openList();
+    ASSERT_TRUE(list);
+    spoilDatabase();
+
+    tapRow(tableOf(*list), IndexPath::forRow(0, 0));
+    EXPECT_FALSE(platform::SystemSheet::presented<platform::AlertController>());
+    EXPECT_EQ(lastShownText(), "The measurement could not be read");
+    const platform::PlayedFeedback& last = platform::FeedbackGenerator::played().back();
+    EXPECT_EQ(last.kind, platform::PlayedFeedback::Kind::Notification);
+    EXPECT_EQ(last.value, static_cast<int>(platform::NotificationFeedbackType::Error));
+    EXPECT_EQ(top(), list);
+    EXPECT_EQ(tableOf(*list).numberOfRows(0), 2);
+}
+
+// A delete the store refused keeps the row. Before, the row was taken away
+// while the list still held the measurement, and the table's count no longer
+// matched its data, which stops the app.
+TEST_F(NewMesauresListViewControllerTest, ADeleteTheStoreRefusedKeepsTheRow) {
+    launch();
+    save("Orchard", {smallLine(1)});
+    auto list = openList();
+    ASSERT_TRUE(list);
+    spoilDatabase();
+    list->deleteNewMeasure(list->nMeasuresArray->front());
+    settle();
+    EXPECT_EQ(tableOf(*list).numberOfRows(0), 2);
+    EXPECT_EQ(list->nMeasuresArray->size(), 1u);
+    EXPECT_EQ(lastShownText(), "The measurement could not be deleted");
+}
+
+TEST_F(NewMesauresListViewControllerTest, RowsShowNameTimeAndThumbnail) {
+    launch();
+    const platform::Color red = platform::Color::rgba8(0xE5, 0x39, 0x35);
+    const platform::Color blue = platform::Color::rgba8(0x1E, 0x88, 0xE5);
+    librarytest::SavedMeasure none = save("Without a picture", {smallLine(1)});
+    librarytest::SavedMeasure fromShape = save("From its shape", {smallLine(2)});
+    librarytest::SavedMeasure fromFile = save("From its file", {smallLine(3)});
+    for (const auto& m : {none, fromShape, fromFile})
+        std::filesystem::remove(thumbnailPath(m.measure->newMeasureId));
+    ASSERT_TRUE(platform::FileManager::writeAtomically(
+        thumbnailPath(fromFile.measure->newMeasureId), solid(red).pngData()));
+    // The file wins over a shape's picture.
+    fromFile.measure->shapesArray[0]->shapeImg = std::make_shared<platform::Image>(solid(blue));
+    fromShape.measure->shapesArray[0]->shapeImg = std::make_shared<platform::Image>(solid(blue));
+
+    auto list = openList();
+    ASSERT_TRUE(list);
+    struct Row {
+        const librarytest::SavedMeasure* m;
+        std::optional<platform::Color> picture;
+    } rows[] = {{&fromFile, red}, {&fromShape, blue}, {&none, std::nullopt}};
+    for (int r = 0; r < 3; ++r) {
+        const Row& row = rows[r];
+        SCOPED_TRACE(row.m->measure->name);
+        auto cell = rowAt<NewMeasureCell>(tableOf(*list), IndexPath::forRow(r, 0));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->nMeasure, row.m->measure);
+        EXPECT_EQ(cell->delegate.lock(), list);
+        EXPECT_EQ(cell->nameLabel.lock()->text(), row.m->measure->name);
+        EXPECT_EQ(cell->statisticValueLabel.lock()->text(), row.m->measure->timestamp);
+        const platform::Image shown = cell->protraitImgView.lock()->image();
+        if (!row.picture) {
+            EXPECT_TRUE(shown.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.colorAt({20, 20}), *row.picture);
+    }
+    // The shape's picture was kept as the file for the next showing.
+    const platform::Image written =
+        platform::Image::fromPNGFile(thumbnailPath(fromShape.measure->newMeasureId));
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written.colorAt({20, 20}), blue);
+    EXPECT_FALSE(std::filesystem::exists(thumbnailPath(none.measure->newMeasureId)));
+}
+
+TEST_F(NewMesauresListViewControllerTest, PullingDownRedrawsWithoutReadingTheStore) {
+    launch();
+    librarytest::SavedMeasure m = save("Orchard", {smallLine(1)});
+    auto list = openList();
+    ASSERT_TRUE(list);
+    platform::TableView& table = tableOf(*list);
+    m.measure->name = "Renamed elsewhere";
+    const size_t count = list->nMeasuresArray->size();
+
+    const platform::Rect t = table.convertRectTo(table.bounds(), nullptr);
+    std::vector<platform::Point> pull;
+    for (int i = 0; i <= 20; ++i)
+        pull.push_back({t.midX(), t.minY() + 20 + i * 10});
+    fingers.drag(pull, 0.001);
+    ASSERT_TRUE(list->rfCtrl->isRefreshing());
+    settle(0.55);
+    EXPECT_TRUE(list->rfCtrl->isRefreshing()) << "still turning for 0.618 s";
+    auto row = rowAt<NewMeasureCell>(table, IndexPath::forRow(0, 0));
+    EXPECT_EQ(row->nameLabel.lock()->text(), "Renamed elsewhere");
+    EXPECT_EQ(list->nMeasuresArray->size(), count);
+    settle(0.1);
+    EXPECT_FALSE(list->rfCtrl->isRefreshing());
+}
+
+}  // namespace
