@@ -280,8 +280,9 @@ TEST_F(NewMeasureViewControllerTest, EachRowOpensItsScreen) {
         const auto& pushed = navigation()->transitions().back();
         EXPECT_EQ(pushed.kind, c.transition);
         EXPECT_TRUE(pushed.animated);
-        if (c.transition == platform::TransitionKind::Fade)
+        if (c.transition == platform::TransitionKind::Fade) {
             EXPECT_EQ(pushed.durationSeconds, fade);
+        }
         navigation()->popViewController(false);
         settle();
     }
