@@ -36,11 +36,19 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 1200
 
+# The store's kill-during-save test with 1,000 kills instead of the 25 of
+# `make test` (about two minutes).
+SOAK_KILLS ?= 1000
+.PHONY: soak
+soak: build
+	VELMORANT_SOAK_KILLS=$(SOAK_KILLS) VELMORANT_RESOURCES=$(CURDIR)/resources \
+	  $(BUILD)/tests/test_core --gtest_filter='VEDataMgrTest.KilledSaveLeavesOneWholeVersion'
+
 # The demo starts from a first launch each time, in its own app home, so
-# that every run shows the same.
+# that every run shows the same; in airplane mode, as it needs no network.
 demo: build
 	rm -rf $(BUILD)/demo-home
-	$(BUILD)/app/velmorant --home $(BUILD)/demo-home --session resources/sessions/demo.txt
+	$(BUILD)/app/velmorant --airplane --home $(BUILD)/demo-home --session resources/sessions/demo.txt
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

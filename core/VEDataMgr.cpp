@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "Toolbox/Toolbox.hpp"
@@ -19,6 +22,7 @@
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/SerialQueue.hpp"
+#include "platform/foundation/Strings.hpp"
 #include "platform/graphics/Image.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
@@ -187,21 +191,27 @@ class Statement {
     // Runs a statement that answers no rows, then makes it ready for the
     // next bindings.
     bool run() {
+        // A statement that did not prepare (the file lacks a column) has
+        // nothing to reset.
+        if (!stmt_) {
+            return false;
+        }
         bool done = step() == SQLITE_DONE;
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
         return done;
     }
 
-    int column(const char* name) const {
+    // The index of a result column by name; nothing when the file's table
+    // has no such column (its content is input, never trusted).
+    std::optional<int> column(const char* name) const {
         int count = sqlite3_column_count(stmt_);
         for (int i = 0; i < count; ++i) {
             if (sqlite3_stricmp(sqlite3_column_name(stmt_, i), name) == 0) {
                 return i;
             }
         }
-        assert(!"column of the table");
-        return -1;
+        return std::nullopt;
     }
     bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
     int64_t int64(int col) const { return sqlite3_column_int64(stmt_, col); }
@@ -350,24 +360,95 @@ void bindPointRow(Statement& insert, int64_t lid, const MarkerObj& p) {
     insert.bind(next, p.screenCoordinate.x).bind(next + 1, p.screenCoordinate.y);
 }
 
-std::shared_ptr<MarkerObj> readPointRow(const Statement& row, int64_t lid) {
+// The result columns a reader needs, found once per statement; nothing
+// when one of them is missing.
+template <size_t N>
+std::optional<std::array<int, N>> findColumns(const Statement& select,
+                                              const std::array<const char*, N>& names) {
+    std::array<int, N> found{};
+    for (size_t i = 0; i < N; ++i) {
+        std::optional<int> index = select.column(names[i]);
+        if (!index) {
+            return std::nullopt;
+        }
+        found[i] = *index;
+    }
+    return found;
+}
+
+constexpr std::array<const char*, 7> kPlanColumnsRead = {
+    "id", "timestamp", "name", "describe", "l1", "l2", "l3",
+};
+constexpr std::array<const char*, 13> kPointColumnsRead = {
+    "id",    "lat",  "lng", "type", "isend",     "name",      "d1",
+    "photo", "mark", "d3",  "d4",   "customize", "customized"};
+
+std::shared_ptr<MarkerObj> readPointRow(const Statement& row,
+                                        const std::array<int, kPointColumnsRead.size()>& c,
+                                        int64_t lid) {
     auto p = std::make_shared<MarkerObj>();
-    p->mId = row.int64(row.column("id"));
+    p->mId = row.int64(c[0]);
     p->lid = lid;
-    p->realCoordinate =
-        platform::makeCoordinate(row.real(row.column("lat")), row.real(row.column("lng")));
+    p->realCoordinate = platform::makeCoordinate(row.real(c[1]), row.real(c[2]));
     p->setCoordinate(displayCoordinate(p->realCoordinate));
-    p->shapeType = row.int64(row.column("type"));
-    p->isend = row.int64(row.column("isend"));
-    p->name = row.text(row.column("name"));
-    int d1 = row.column("d1");
-    p->alt = row.isNull(d1) ? AltitudeUnknown : row.real(d1);
-    p->photo = row.text(row.column("photo"));
-    p->mark = row.int64(row.column("mark"));
-    p->screenCoordinate = {row.real(row.column("d3")), row.real(row.column("d4"))};
-    p->customize = row.text(row.column("customize"));
-    p->custmoized = row.int64(row.column("customized")) != 0;
+    p->shapeType = row.int64(c[3]);
+    p->isend = row.int64(c[4]);
+    p->name = row.text(c[5]);
+    p->alt = row.isNull(c[6]) ? AltitudeUnknown : row.real(c[6]);
+    p->photo = row.text(c[7]);
+    p->mark = row.int64(c[8]);
+    p->screenCoordinate = {row.real(c[9]), row.real(c[10])};
+    p->customize = row.text(c[11]);
+    p->custmoized = row.int64(c[12]) != 0;
     return p;
+}
+
+// What makes the file one the app cannot read, if anything: no SQLite file,
+// or a `plan` or `point` that is not a table or lacks a column of ours.
+// Missing tables are fine (they are made); extra columns are fine too.
+std::optional<std::string> unreadableBecause(Connection& db) {
+    struct Table {
+        const char* name;
+        const char* create;
+    };
+    for (const Table& table : {Table{"plan", kCreatePlan}, Table{"point", kCreatePoint}}) {
+        sqlite3_stmt* raw = nullptr;
+        const char* sql = "select type from sqlite_master where name = ?";
+        if (sqlite3_prepare_v2(db.handle(), sql, -1, &raw, nullptr) != SQLITE_OK) {
+            std::string reason = sqlite3_errmsg(db.handle());
+            sqlite3_finalize(raw);
+            return reason;
+        }
+        std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> type(raw, sqlite3_finalize);
+        sqlite3_bind_text(raw, 1, table.name, -1, SQLITE_STATIC);
+        int rc = sqlite3_step(raw);
+        if (rc == SQLITE_DONE) {
+            continue;
+        }
+        if (rc != SQLITE_ROW) {
+            return std::string(sqlite3_errmsg(db.handle()));
+        }
+        const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        if (!kind || std::string(kind) != "table") {
+            return platform::format("%@ is a %@, not a table", table.name, kind ? kind : "?");
+        }
+        // The columns of our own statement, each of which the table must have.
+        std::string wanted = table.create;
+        wanted = wanted.substr(wanted.find('(') + 1);
+        for (const std::string& definition : platform::split(wanted, ",")) {
+            std::string column = platform::trim(definition);
+            column = column.substr(0, column.find(' '));
+            Statement info(db, "select 1 from pragma_table_info(?) where name = ? collate nocase");
+            if (!info.isValid()) {
+                return std::string(sqlite3_errmsg(db.handle()));
+            }
+            info.bind(1, std::string(table.name)).bind(2, column);
+            if (info.step() != SQLITE_ROW) {
+                return platform::format("%@ has no column %@", table.name, column);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 // Cuts the points into shapes after each end point, names and colours them
@@ -445,7 +526,17 @@ bool VEDataMgr::initDatabase() {
     platform::log("dbPath %@ w %f h %f", globals.databasePath, screen.width, screen.height);
 
     Connection db(globals.databasePath, Connection::Create::Yes);
-    return db.isOpen() && db.exec(kCreatePlan) && db.exec(kCreatePoint);
+    if (!db.isOpen()) {
+        return false;
+    }
+    // A file of another shape is reported here, once, and left as it is:
+    // nothing is created in it, and the readers find nothing they can use.
+    if (std::optional<std::string> reason = unreadableBecause(db)) {
+        platform::log("VEDataMgr: this database is not one the app can read: %@ (%@)",
+                      globals.databasePath, *reason);
+        return false;
+    }
+    return db.exec(kCreatePlan) && db.exec(kCreatePoint);
 }
 
 void VEDataMgr::loadingNewMeasures() {
@@ -462,18 +553,23 @@ void VEDataMgr::loadNewMeasures(int64_t offset) {
         return;
     }
     select.bind(1, offset);
+    // A table without our columns was reported at launch; nothing to read.
+    const auto c = findColumns(select, kPlanColumnsRead);
+    if (!c) {
+        return;
+    }
     MeasureList page;
     page.reserve(kPageSize);
     while (select.step() == SQLITE_ROW) {
         auto m = std::make_shared<NewMeasureObj>();
-        m->newMeasureId = select.int64(select.column("id"));
-        m->timestamp = select.text(select.column("timestamp"));
-        std::string name = select.text(select.column("name"));
+        m->newMeasureId = select.int64((*c)[0]);
+        m->timestamp = select.text((*c)[1]);
+        std::string name = select.text((*c)[2]);
         m->name = name.empty() ? platform::localizedString("UNNAMED") : name;
-        m->describe = select.text(select.column("describe"));
-        m->names = select.text(select.column("l1"));
-        m->colors = select.text(select.column("l2"));
-        m->phone = select.text(select.column("l3"));
+        m->describe = select.text((*c)[3]);
+        m->names = select.text((*c)[4]);
+        m->colors = select.text((*c)[5]);
+        m->phone = select.text((*c)[6]);
         page.push_back(std::move(m));
     }
     auto& list = savedList();
@@ -656,10 +752,15 @@ std::optional<MarkerListRef> VEDataMgr::loadNewMeasureShapes(
         return std::nullopt;
     }
     select.bind(1, measure->newMeasureId);
+    // A table without our columns was reported at launch; nothing to read.
+    const auto columns = findColumns(select, kPointColumnsRead);
+    if (!columns) {
+        return std::nullopt;
+    }
     auto points = std::make_shared<MarkerList>();
     int rc;
     while ((rc = select.step()) == SQLITE_ROW) {
-        points->push_back(readPointRow(select, measure->newMeasureId));
+        points->push_back(readPointRow(select, *columns, measure->newMeasureId));
     }
     if (rc != SQLITE_DONE) {
         return std::nullopt;

@@ -24,7 +24,12 @@ class VEDataMgr {
   public:
     // Sets `databasePath` and creates the file and the two tables when they
     // are missing. The only operation that may create the file: every other
-    // one fails on a missing file instead of making an empty one.
+    // one fails on a missing file instead of making an empty one. A file the
+    // app cannot read (no SQLite file, or a `plan` or `point` that is not a
+    // table or lacks a column) is reported once, here, with "this database
+    // is not one the app can read", and left untouched; false then. Its
+    // writes fail, and the readers read only a table or view that has every
+    // column they need.
     [[nodiscard]] static bool initDatabase();
 
     // Appends the next page of up to 50 saved measurements, newest first, to

@@ -67,7 +67,9 @@ void OSMTileOverlay::loadTileAtPath(const platform::TileOverlayPath& path, TileR
                     result(std::nullopt, std::move(error));
                 return;
             }
-            cache->setData(response.body, key);
+            // Without a disk copy (logged) the tile is still shown, and kept
+            // in memory.
+            (void)cache->setData(response.body, key);
             if (result)
                 result(response.body, std::nullopt);
         });

@@ -44,6 +44,10 @@ std::string OSMTileServer::getTemplateUrl(int64_t source) {
         return std::string();
     auto settings = platform::ServiceSettings::current();
     std::string host = settings->text(s->hostKey);
+    // A source without a host (a bad setting) is off: no template, so no
+    // request goes anywhere.
+    if (host.empty())
+        return std::string();
     if (*s->letters)
         host = "{s}." + host;
     std::string url = platform::format("%@://%@%@", settings->text(s->schemeKey), host, s->path);

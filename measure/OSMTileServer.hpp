@@ -9,7 +9,8 @@
 class OSMTileServer {
   public:
     // The template of sources 2 to 10 ("{s}" a subdomain letter, "{z}",
-    // "{x}", "{y}" the tile); empty for any other number. Sources 3 to 7 carry
+    // "{x}", "{y}" the tile); empty for any other number and for a source
+    // whose host setting is empty or bad (it is off). Sources 3 to 7 carry
     // the keyed service's key as "?apikey=" when one is set, else no query.
     static std::string getTemplateUrl(int64_t source);
     // The subdomain letters of sources 2 to 9; empty for any other number,

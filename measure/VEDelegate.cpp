@@ -59,7 +59,10 @@ bool VEDelegate::didFinishLaunching(platform::Application& application) {
     // operations then do nothing, and the launch goes on.
     (void)VEDataMgr::initDatabase();
     initalizeUnits();
-    g.selectedToolIndex = platform::UserDefaults::standard().integerForKey(kKeyToolSelectedIdx);
+    // A stored index outside the five tools (a damaged or foreign file) is
+    // the default tool: points of no tool would never show statistics.
+    const int64_t tool = platform::UserDefaults::standard().integerForKey(kKeyToolSelectedIdx);
+    g.selectedToolIndex = tool >= ShapeTypePolygon && tool <= ShapeTypeAsterisk ? tool : 0;
     g.savedMeasures = std::make_shared<MeasureList>();
     // The delegate method only forwards to the store, so the timer calls the
     // store and holds no reference to the delegate.
@@ -133,7 +136,9 @@ void VEDelegate::initalizeUnits() {
         defaults.setBool(true, kKeyShowAllMeasureResults);
         defaults.setInteger(3, kKeyAreaAccuracy);
         defaults.setInteger(LengthUnitMeter, kKeyUnitDistance);
-        defaults.synchronize();
+        // The values hold for this run either way; the next write tries again.
+        if (!defaults.synchronize())
+            platform::log("The first-launch settings are not saved yet");
     }
 
     AppGlobals& g = AppGlobals::shared();

@@ -7,6 +7,7 @@
 #include "kit/DeviceFeedback.hpp"
 #include "kit/SFCSBView.hpp"
 #include "measure/VelmorantViewController.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/TableView.hpp"
 
@@ -90,7 +91,8 @@ void VelmorantViewController::addMapMarkerPressed(const std::shared_ptr<platform
                 s->showPointGuide();
         });
         defaults.setBool(true, kKeyAppPoint);
-        defaults.synchronize();
+        if (!defaults.synchronize())
+            platform::log("The point guide may show again at the next launch");
     }
 }
 

@@ -42,6 +42,10 @@ void VelmorantViewController::initNotifications() {
     observe(kNotificationUpdateMeasurement, [](auto& s, const auto& n) { s.updateMeasurement(n); });
     observe(kNotificationSaveNewMeasurement, [](auto& s, const auto&) { s.saveNewMeasureDB(); });
     observe("updateMapUnit", [](auto& s, const auto&) { s.updateMapUnit(); });
+    // The unit settings also announce the altitude unit, so that the label
+    // is right on the screens reached from the settings without passing
+    // through this one (the saved list and its details).
+    observe("updateAltitudeUnit", [](auto& s, const auto&) { s.altUnitUpdate(); });
     observe(platform::kApplicationDidEnterBackgroundNotification,
             [](auto& s, const auto&) { s.appEnterBackgroundNotification(); });
 }

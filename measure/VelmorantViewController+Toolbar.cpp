@@ -19,6 +19,7 @@
 #include "measure/VEPointView.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/Format.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/Application.hpp"
@@ -100,7 +101,8 @@ void VelmorantViewController::centerPressed(const std::shared_ptr<platform::Cont
     updateCenterCoordinateLabel();
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     defaults.setInteger(targetDisplayMode, kKeyCenterDisplay);
-    defaults.synchronize();
+    if (!defaults.synchronize())
+        platform::log("The centre display may be reset at the next launch");
 }
 
 void VelmorantViewController::copyStatisticValuePressed(const std::shared_ptr<platform::Control>&) {

@@ -143,7 +143,8 @@ void VelmorantViewController::appEnterBackgroundNotification() {
     // A map without a zoom (no span, no size) leaves the last one stored.
     if (zoom)
         defaults.setDouble(*zoom, kKeyLastZoomLevel);
-    defaults.synchronize();
+    if (!defaults.synchronize())
+        platform::log("The map's centre and zoom are not kept for the next launch");
     platform::log("zoomlevel %f, lastlatitude %f, lastlongitude %f", zoom.value_or(0.0),
                   defaults.floatForKey(kKeyLastLatitude), defaults.floatForKey(kKeyLastLongitude));
 }

@@ -18,6 +18,7 @@
 #include "measure/VELabel.hpp"
 #include "measure/VELine.hpp"
 #include "measure/VEPolygon.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/Button.hpp"
@@ -250,7 +251,8 @@ void VelmorantViewController::viewDidLoad() {
                 s->showGuide();
         });
         defaults.setBool(true, kKeyShowGuide0);
-        defaults.synchronize();
+        if (!defaults.synchronize())
+            platform::log("The first-run guide may show again at the next launch");
     }
 
     // The link holds the screen weakly, so it never keeps a popped screen

@@ -21,6 +21,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.landscape = true;
             continue;
         }
+        if (arg == "--airplane") {
+            o.airplane = true;
+            continue;
+        }
         if (arg == "--device" || arg == "--home" || arg == "--session" || arg == "--shots") {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 return fail(arg + " needs a value");
@@ -59,6 +63,7 @@ std::string usageText() {
            "  --device NAME      the device profile (default phone):\n" +
            devices +
            "  --landscape        start in landscape\n"
+           "  --airplane         the device in airplane mode: nothing goes out on the network\n"
            "  --home DIR         the app home with the app's files (default ./velmorant-home)\n"
            "  --session FILE     run the commands of FILE, stopping at the first error\n"
            "  --shots DIR        where screenshots go (default <home>/Screenshots)\n"

@@ -12,6 +12,7 @@ struct Options {
     std::string home = "velmorant-home";  // the app home
     std::string session;                  // a session script; empty: none
     std::string shots;                    // the screenshot folder; empty: <home>/Screenshots
+    bool airplane = false;                // the device in airplane mode
     bool help = false;
 };
 

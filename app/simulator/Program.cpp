@@ -22,10 +22,12 @@ void print(std::ostream& out, const CommandResult& r) {
     out.flush();
 }
 
-// Runs the commands of a script; stops at the first failing one.
+// Runs the commands of a script; stops at the first failing one. A script
+// that breaks off with a read error is an error too, not a short script.
 int runScript(Simulator& sim, std::istream& script, const std::string& name, ProgramIO& io) {
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number) {
+    int number = 1;
+    for (; std::getline(script, line); ++number) {
         CommandResult r = sim.execute(line);
         print(io.out, r);
         if (!r.ok) {
@@ -33,7 +35,12 @@ int runScript(Simulator& sim, std::istream& script, const std::string& name, Pro
             return 1;
         }
         if (r.quit)
-            break;
+            return 0;
+    }
+    if (script.bad()) {
+        io.err << "velmorant: cannot read the session script " << name << " after line "
+               << number - 1 << "\n";
+        return 2;
     }
     return 0;
 }
@@ -73,6 +80,13 @@ int runProgram(const std::vector<std::string>& args, const DelegateFactory& make
 
     std::ifstream scriptFile;
     if (!o.session.empty()) {
+        // A folder opens as a stream that reads nothing: it would run no
+        // command and succeed.
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.session, ec)) {
+            io.err << "velmorant: the session script " << o.session << " is a folder\n";
+            return 2;
+        }
         scriptFile.open(o.session);
         if (!scriptFile) {
             io.err << "velmorant: cannot read the session script " << o.session << "\n";
@@ -83,6 +97,7 @@ int runProgram(const std::vector<std::string>& args, const DelegateFactory& make
 
     Setup setup;
     setup.profile = *platform::DeviceProfile::named(o.device);
+    setup.profile.airplaneMode = setup.profile.airplaneMode || o.airplane;
     setup.landscape = o.landscape;
     setup.home = absolute(o.home);
     setup.shots = absolute(o.shots.empty() ? o.home + "/Screenshots" : o.shots);
@@ -95,7 +110,8 @@ int runProgram(const std::vector<std::string>& args, const DelegateFactory& make
     io.out << "velmorant: " << setup.profile.name << " ("
            << platform::format("%g x %g", setup.profile.portraitSize.width,
                                setup.profile.portraitSize.height)
-           << (o.landscape ? ", landscape" : ", portrait") << ")\n"
+           << (o.landscape ? ", landscape" : ", portrait")
+           << (setup.profile.airplaneMode ? ", airplane mode" : "") << ")\n"
            << "app home: " << setup.home << "\n"
            << "screenshots: " << setup.shots << "\n"
            << std::flush;

@@ -19,7 +19,8 @@ struct ProgramIO {
 
 // `args` are the arguments after the program's name. Answers the exit code:
 // 0 when every command ran, 1 when a command of a script failed, 2 when the
-// options or the script file cannot be used.
+// options or the script file cannot be used (a folder, unreadable, or a read
+// error part-way).
 int runProgram(const std::vector<std::string>& args, const DelegateFactory& makeDelegate,
                ProgramIO io);
 

@@ -103,6 +103,16 @@ void settle() {
     platform::RunLoop::main().runUntilIdle();
 }
 
+// A finger can only touch the glass: a point off the screen (1e308, -5) is
+// a slip in the script, and fed to the views it would move a map to NaN.
+std::optional<std::string> offScreen(const char* command, double x, double y) {
+    platform::Size size = platform::Screen::main().bounds().size;
+    if (x >= 0 && x <= size.width && y >= 0 && y <= size.height)
+        return std::nullopt;
+    return platform::format("%@: the point %g %g is off the screen (0 0 to %g %g)", command, x, y,
+                            size.width, size.height);
+}
+
 }  // namespace
 
 const std::vector<Simulator::Command>& Simulator::commands() {
@@ -130,10 +140,6 @@ const std::vector<Simulator::Command>& Simulator::commands() {
          [](Simulator& s, const Args& a) { return s.menu(a); }},
         {"answer", "BUTTON", "press the button of that title on the alert or sheet on top", 1, 1,
          [](Simulator& s, const Args& a) { return s.answer(a); }},
-        {"engine", "0|1|2",
-         "choose the map engine (0 platform map, 1 map view kit, 2 tile servers), as the unit "
-         "settings do",
-         1, 1, [](Simulator& s, const Args& a) { return s.engine(a); }},
         {"rotate", "portrait|landscape|left|right|upsidedown",
          "turn the device; the app decides if its interface turns", 1, 1,
          [](Simulator& s, const Args& a) { return s.rotate(a); }},
@@ -391,7 +397,12 @@ CommandResult Simulator::tap(const Args& args, bool twice) {
         if (!x || !y)
             return failure(std::string(name) + ": \"" + args[0] + " " + args[1] +
                            "\" is not a point (X Y in points)");
+        if (auto error = offScreen(name, *x, *y))
+            return failure(*error);
         at = {*x, *y};
+    } else if (args[0].empty()) {
+        return failure(std::string(name) +
+                       ": the target is empty (give an outlet, a visible title, or X Y)");
     } else {
         auto view = findViewByOutlet(*window, args[0]);
         if (!view)
@@ -419,6 +430,10 @@ CommandResult Simulator::drag(const Args& args) {
     double seconds = values[4];
     if (seconds <= 0 || seconds > 60)
         return failure("drag: the time must be above 0 and at most 60 seconds");
+    for (int end = 0; end < 2; ++end) {
+        if (auto error = offScreen("drag", values[2 * end], values[2 * end + 1]))
+            return failure(*error);
+    }
     int steps = std::max(1, static_cast<int>(seconds / kDragStepSeconds + 0.5));
     std::vector<platform::Point> path;
     for (int i = 0; i <= steps; ++i) {
@@ -488,7 +503,7 @@ CommandResult Simulator::tool(const Args& args) {
     AppGlobals::shared().selectedToolIndex = chosen;
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     defaults.setInteger(chosen, kKeyToolSelectedIdx);
-    defaults.synchronize();
+    const bool kept = defaults.synchronize();
     const ShapeList& shapes = screen->nMeasureObj->shapesArray;
     if (shapes.empty() || !shapes.back()->pointsArray->empty()) {
         screen->createMeasurement(true);
@@ -498,7 +513,10 @@ CommandResult Simulator::tool(const Args& args) {
             VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(chosen));
     }
     screen->updateMeasureToolBtn();
-    return success({std::string("the tool is ") + names[chosen]});
+    std::vector<std::string> output{std::string("the tool is ") + names[chosen]};
+    if (!kept)
+        output.push_back("(not kept for the next launch: the settings file cannot be written)");
+    return success(output);
 }
 
 CommandResult Simulator::menu(const Args& args) {
@@ -556,28 +574,6 @@ CommandResult Simulator::answer(const Args& args) {
     if (!sheet->answer(args[0]))
         return failure("answer: the " + sheet->kind() + " did not take \"" + args[0] + "\"");
     return success();
-}
-
-CommandResult Simulator::engine(const Args& args) {
-    static const char* const names[] = {"the platform map", "the map view kit", "tile servers"};
-    auto number = parseNumber(args[0]);
-    if (!number || (*number != 0 && *number != 1 && *number != 2))
-        return failure("engine: \"" + args[0] +
-                       "\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
-                       "servers)");
-    const auto chosen = static_cast<int64_t>(*number);
-    // A stand-in for the unit settings screen until it is built: what
-    // choosing an engine there does. Choosing the engine in use changes
-    // nothing.
-    AppGlobals& globals = AppGlobals::shared();
-    if (chosen == globals.mapEngine)
-        return success({std::string("the map engine is already ") + names[chosen]});
-    platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    defaults.setInteger(chosen, kKeyUnitMapType);
-    globals.mapEngine = chosen;
-    platform::NotificationCenter::defaultCenter().post("updateMapUnit");
-    defaults.synchronize();
-    return success({std::string("the map engine is ") + names[chosen]});
 }
 
 CommandResult Simulator::rotate(const Args& args) {

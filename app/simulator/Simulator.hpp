@@ -69,7 +69,6 @@ class Simulator {
     CommandResult tool(const std::vector<std::string>& args);
     CommandResult menu(const std::vector<std::string>& args);
     CommandResult answer(const std::vector<std::string>& args);
-    CommandResult engine(const std::vector<std::string>& args);
     CommandResult rotate(const std::vector<std::string>& args);
     CommandResult background(const std::vector<std::string>& args);
     CommandResult foreground(const std::vector<std::string>& args);

@@ -76,8 +76,10 @@ std::shared_ptr<platform::View> findTopmostView(
 
 std::shared_ptr<platform::View> findViewByOutlet(platform::Window& window,
                                                  const std::string& outlet) {
-    return findTopmostView(window,
-                           [&](const platform::View& v) { return v.outletName() == outlet; });
+    // Views without an outlet have the empty name; it names none of them.
+    return findTopmostView(window, [&](const platform::View& v) {
+        return !outlet.empty() && v.outletName() == outlet;
+    });
 }
 
 std::shared_ptr<platform::View> findViewByTitle(platform::Window& window,

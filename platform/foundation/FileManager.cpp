@@ -1,10 +1,13 @@
 #include "platform/foundation/FileManager.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,20 +20,28 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
 bool writeBytes(const std::string& path, const char* data, size_t size) {
     // A name of our own per write, so two writers of the same file never
     // share a temporary file.
     static std::atomic<uint64_t> counter{0};
-    std::string temp =
-        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    std::string temp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+                       std::to_string(++counter);
     {
         std::FILE* f = std::fopen(temp.c_str(), "wb");
         if (!f) {
+            log("FileManager: cannot write %@: %@", path, std::strerror(errno));
             return false;
         }
         bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-        ok = std::fclose(f) == 0 && ok;
+        int writeError = ok ? 0 : errno;
+        if (std::fclose(f) != 0 && ok) {
+            ok = false;
+            writeError = errno;
+        }
         if (!ok) {
+            log("FileManager: cannot write %@: %@", path, std::strerror(writeError));
             std::remove(temp.c_str());
             return false;
         }
@@ -95,6 +106,59 @@ bool FileManager::removeItem(const std::string& path) {
     return removed != static_cast<uintmax_t>(-1) && removed > 0;
 }
 
+bool FileManager::moveItem(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        log("FileManager: cannot move %@ to %@: %@", from, to, ec.message());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The process id of a name "<target>.tmp-<pid>-<n>", or 0 for any other name.
+pid_t writerOfTemporaryName(const std::string& name) {
+    size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0)
+        return 0;
+    size_t pidStart = mark + kTemporaryMark.size();
+    size_t dash = name.find('-', pidStart);
+    auto allDigits = [&](size_t from, size_t to) {
+        return to > from && to - from <= 10 &&
+               std::all_of(name.begin() + static_cast<long>(from),
+                           name.begin() + static_cast<long>(to),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string::npos || !allDigits(pidStart, dash) ||
+        !allDigits(dash + 1, name.size()))
+        return 0;
+    long long pid = std::stoll(name.substr(pidStart, dash - pidStart));
+    return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+}  // namespace
+
+size_t FileManager::removeStaleTemporaryFiles(const std::string& folder) {
+    size_t removed = 0;
+    for (const std::string& name : contentsOfDirectory(folder)) {
+        pid_t writer = writerOfTemporaryName(name);
+        // kill(pid, 0) probes without signalling; ESRCH: no such process.
+        if (writer == 0 || ::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        std::string path = (fs::path(folder) / name).string();
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::symlink_status(path, ec)))
+            continue;
+        if (fs::remove(path, ec)) {
+            log("FileManager: removed %@, left by a write that did not finish", path);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 std::vector<std::string> FileManager::contentsOfDirectory(const std::string& path) {
     std::vector<std::string> names;
     std::error_code ec;
@@ -124,7 +188,11 @@ uint64_t FileManager::folderSize(const std::string& path) {
 bool FileManager::createDirectory(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    if (fs::is_directory(path))
+        return true;
+    log("FileManager: cannot make the folder %@: %@", path,
+        ec ? ec.message() : std::string("a file is in the way"));
+    return false;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Files and folders of the app home. Every operation answers whether it
 // worked; none throws.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,9 +13,10 @@ namespace platform {
 
 class FileManager {
   public:
-    // Writes to a temporary file beside the target and renames it over the
-    // target, so a reader sees the old or the new content, never a part. The
-    // folder must exist.
+    // Writes to a temporary file beside the target ("<target>.tmp-<pid>-<n>")
+    // and renames it over the target, so a reader sees the old or the new
+    // content, never a part. The folder must exist. A failure is logged with
+    // the path and the reason.
     [[nodiscard]] static bool writeAtomically(const std::string& path, std::string_view bytes);
     [[nodiscard]] static bool writeAtomically(const std::string& path,
                                               const std::vector<uint8_t>& bytes);
@@ -29,6 +31,14 @@ class FileManager {
     // Removes a file, or a folder with everything in it. Answers whether
     // something was removed (false when nothing was there or it failed).
     static bool removeItem(const std::string& path);
+
+    // Renames a file or folder; a failure is logged with the reason.
+    [[nodiscard]] static bool moveItem(const std::string& from, const std::string& to);
+
+    // Removes the temporary files that writeAtomically leaves in `folder`
+    // when the writing process is killed: those whose process is gone (one
+    // still running may be writing). Answers how many went.
+    static size_t removeStaleTemporaryFiles(const std::string& folder);
 
     // The names (not paths) in a folder, sorted; empty when it is no folder.
     static std::vector<std::string> contentsOfDirectory(const std::string& path);

@@ -32,6 +32,11 @@ class OperationQueue {
     // Work queued or running.
     size_t operationCount() const;
 
+    // For resetServices(): every queue drops the work not started yet, lets
+    // its running work finish and ends its threads; each takes work again
+    // afterwards.
+    static void stopAllForServicesReset();
+
     struct Impl;
 
   private:

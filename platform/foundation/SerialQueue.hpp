@@ -1,6 +1,6 @@
 #pragma once
 // A serial queue: work runs one item at a time, in order, on the queue's own
-// thread. The database queue is one.
+// thread, which starts with the first work. The database queue is one.
 
 #include <functional>
 #include <memory>
@@ -22,10 +22,14 @@ class SerialQueue {
     // Queues fn and returns at once.
     void async(std::function<void()> fn);
 
+    // For resetServices(): every queue runs the work queued so far and ends
+    // its thread; each starts a new one with its next work.
+    static void stopAllForServicesReset();
+
     struct Impl;
 
   private:
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace platform

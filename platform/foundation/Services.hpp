@@ -30,12 +30,21 @@ struct ServicesOptions {
     double virtualStartDate = kDefaultVirtualStartDate;  // the wall date at clock time 0
 };
 
-// Call on the thread that is to be the main thread. The old run loop's
-// worker threads are stopped first; its pending timers and work are dropped.
+// Call on the thread that is to be the main thread. The old services are
+// stopped first: the stop hooks run (a layer ends what its threads wait on,
+// such as network transfers), then every operation queue and serial queue
+// finishes the work it is running and its threads end (an operation queue
+// drops the work it has not started), then the old run loop's workers stop;
+// its pending timers and work are dropped. So no thread of the old services
+// hands work to a run loop that is gone. Queues take work again afterwards.
 void resetServices(const ServicesOptions& options);
 
 // Hooks run after the platform's own services are fresh, in the order they
 // were added. Answers true so that it can initialise a static.
 bool addServicesResetHook(std::function<void()> hook);
+
+// Hooks run first, while the old services still stand, in the order they
+// were added; they must end work that would keep a queue's thread waiting.
+bool addServicesStopHook(std::function<void()> hook);
 
 }  // namespace platform

@@ -5,9 +5,11 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
+#include "platform/foundation/Date.hpp"
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Log.hpp"
@@ -58,6 +60,94 @@ std::string shortestText(Real v) {
     return text;
 }
 
+// Reads the top-level keys of a settings file one by one, keeping every
+// value read before the file goes wrong (a truncated file, a bad byte, a
+// number out of range), so that a damaged file gives back what it can.
+class SettingsReader : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    SettingsReader(std::map<std::string, Value>& values, const std::string& path)
+        : values_(values), path_(path) {}
+
+    bool failed() const { return failed_; }
+    const std::string& problem() const { return problem_; }
+
+    bool null() override { return scalar(std::nullopt); }
+    bool boolean(bool v) override { return scalar(Value(v)); }
+    bool number_integer(number_integer_t v) override { return scalar(Value(int64_t(v))); }
+    bool number_unsigned(number_unsigned_t v) override {
+        // Unsigned values beyond the signed range saturate.
+        return scalar(Value(v > uint64_t(INT64_MAX) ? std::numeric_limits<int64_t>::max()
+                                                    : static_cast<int64_t>(v)));
+    }
+    bool number_float(number_float_t v, const string_t&) override { return scalar(Value(v)); }
+    bool string(string_t& v) override { return scalar(Value(v)); }
+    bool binary(binary_t&) override { return scalar(std::nullopt); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        if (depth_ == 1)
+            key_ = k;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception&) override {
+        fail(format("is damaged at byte %ld", static_cast<long>(position)));
+        return false;
+    }
+
+  private:
+    bool scalar(std::optional<Value> v) {
+        if (depth_ == 0)
+            return fail("is not a settings file (no object of keys)");
+        if (depth_ == 1) {
+            if (v)
+                values_[key_] = std::move(*v);
+            else
+                log("UserDefaults: skipping %@ in %@ (unsupported value)", key_, path_);
+        }
+        return true;
+    }
+    bool open(bool isObject) {
+        if (depth_ == 0 && !isObject)
+            return fail("is not a settings file (no object of keys)");
+        if (depth_ == 1)
+            log("UserDefaults: skipping %@ in %@ (unsupported value)", key_, path_);
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+    bool fail(std::string problem) {
+        if (!failed_) {
+            failed_ = true;
+            problem_ = std::move(problem);
+        }
+        return false;
+    }
+
+    std::map<std::string, Value>& values_;
+    const std::string& path_;
+    int depth_ = 0;
+    std::string key_;
+    bool failed_ = false;
+    std::string problem_;
+};
+
+// "<file>.corrupt-<yyyyMMdd-HHmmss>", with "-2", "-3" … when that is taken.
+std::string setAsideName(const std::string& path) {
+    DateComponents t = Date::now().localComponents();
+    std::string base = format("%@.corrupt-%04d%02d%02d-%02d%02d%02d", path, t.year, t.month, t.day,
+                              t.hour, t.minute, t.second);
+    std::string name = base;
+    for (int n = 2; FileManager::fileExists(name); ++n)
+        name = format("%@-%d", base, n);
+    return name;
+}
+
 }  // namespace
 
 struct UserDefaults::Impl {
@@ -66,10 +156,13 @@ struct UserDefaults::Impl {
     mutable bool loaded = false;
     mutable std::map<std::string, Value> values;
     bool dirty = false;
+    // The file could be neither read nor moved aside: writing would lose it.
+    mutable bool mustNotWrite = false;
 
-    // Reads the file on first use. A missing file is an empty store; an
-    // unreadable or corrupt one is logged and treated as empty, so a damaged
-    // file never stops the app (the next synchronize replaces it).
+    // Reads the file on first use. A missing file is an empty store. A file
+    // that cannot be read whole is never overwritten: it is moved aside,
+    // under a name that says so, before anything else is written, and the
+    // store starts from what could be read of it.
     void loadLocked() const {
         if (loaded)
             return;
@@ -77,32 +170,27 @@ struct UserDefaults::Impl {
         if (!FileManager::fileExists(path))
             return;
         std::optional<std::string> text = FileManager::readFile(path);
-        if (!text) {
-            log("UserDefaults: cannot read %@; starting empty", path);
+        std::string problem = "cannot be read";
+        if (text) {
+            SettingsReader reader(values, path);
+            bool whole = nlohmann::json::sax_parse(*text, &reader) && !reader.failed();
+            if (whole)
+                return;
+            problem = reader.failed() ? reader.problem() : std::string("is damaged");
+        }
+        std::string aside = setAsideName(path);
+        if (FileManager::moveItem(path, aside)) {
+            log("UserDefaults: %@ %@; it was moved to %@ and the settings start from %@", path,
+                problem, aside,
+                values.empty()
+                    ? "the defaults"
+                    : format("the %ld values read from it", static_cast<long>(values.size())));
             return;
         }
-        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            log("UserDefaults: %@ is not a settings file; starting empty", path);
-            return;
-        }
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            const nlohmann::json& v = it.value();
-            if (v.is_boolean()) {
-                values[it.key()] = v.get<bool>();
-            } else if (v.is_number_integer()) {
-                // Unsigned values beyond the signed range saturate.
-                values[it.key()] = v.is_number_unsigned() && v.get<uint64_t>() > INT64_MAX
-                                       ? std::numeric_limits<int64_t>::max()
-                                       : v.get<int64_t>();
-            } else if (v.is_number_float()) {
-                values[it.key()] = v.get<double>();
-            } else if (v.is_string()) {
-                values[it.key()] = v.get<std::string>();
-            } else {
-                log("UserDefaults: skipping %@ in %@ (unsupported value)", it.key(), path);
-            }
-        }
+        mustNotWrite = true;
+        log("UserDefaults: %@ %@ and cannot be moved aside; it is left as it is and no "
+            "setting will be written over it",
+            path, problem);
     }
 
     const Value* findLocked(const std::string& key) const {
@@ -253,6 +341,10 @@ bool UserDefaults::synchronize() {
     impl_->loadLocked();
     if (!impl_->dirty)
         return true;
+    if (impl_->mustNotWrite) {
+        log("UserDefaults: not writing %@: it holds settings that could not be read", impl_->path);
+        return false;
+    }
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, v] : impl_->values) {
         if (auto i = std::get_if<int64_t>(&v)) {
@@ -272,10 +364,10 @@ bool UserDefaults::synchronize() {
     // Non-finite numbers have no JSON form; they are written as null and
     // skipped on reading, like a missing key.
     std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (!FileManager::writeAtomically(impl_->path, text)) {
-        log("UserDefaults: cannot write %@", impl_->path);
+    // A failure is logged with the path and the reason by the file manager;
+    // the values stay unsaved, and the next synchronize tries again.
+    if (!FileManager::writeAtomically(impl_->path, text))
         return false;
-    }
     impl_->dirty = false;
     return true;
 }

@@ -4,6 +4,11 @@
 // by synchronize(). Reading a key that holds nothing answers 0, NO or the
 // empty text; a value stored as one type and read as another converts the
 // way the platform converts it.
+//
+// A file that cannot be read or parsed whole is kept: it is moved aside as
+// "<file>.corrupt-<yyyyMMdd-HHmmss>" (logged), and the settings start from
+// the keys read before the damage. When it cannot be moved, nothing is ever
+// written over it.
 
 #include <cstdint>
 #include <memory>
@@ -46,8 +51,9 @@ class UserDefaults {
     void removeObject(const std::string& key);
 
     // Writes the values to the file (atomically) when they changed since the
-    // last write. An unwritable file is logged and answers false.
-    bool synchronize();
+    // last write. A failed write is logged with the path and the reason and
+    // answers false; the values stay for the next synchronize.
+    [[nodiscard]] bool synchronize();
 
     const std::string& filePath() const;
 

@@ -92,8 +92,22 @@ void KitMapView::stopAnimation() {
     animation_.reset();
 }
 
+namespace {
+
+// A target or zoom that is no number (a drag of 1e308 points) is refused:
+// the camera keeps its own rather than jumping to (0, 0) or the widest zoom.
+KitCameraPosition refusingNonFinite(KitCameraPosition asked, const KitCameraPosition& current) {
+    if (!std::isfinite(asked.target.latitude) || !std::isfinite(asked.target.longitude))
+        asked.target = current.target;
+    if (!std::isfinite(asked.zoom))
+        asked.zoom = current.zoom;
+    return asked;
+}
+
+}  // namespace
+
 void KitMapView::setCamera(const KitCameraPosition& camera) {
-    KitCameraPosition next = camera.normalized();
+    KitCameraPosition next = refusingNonFinite(camera, camera_).normalized();
     bool moving = animation_.has_value();
     bool changes = next != camera_;
     stopAnimation();
@@ -123,7 +137,7 @@ void KitMapView::animateToCameraPosition(const KitCameraPosition& camera, double
         setCamera(camera);
         return;
     }
-    KitCameraPosition to = camera.normalized();
+    KitCameraPosition to = refusingNonFinite(camera, animationBase()).normalized();
     bool moving = animation_.has_value();
     stopAnimation();
     if (to == camera_)
@@ -339,7 +353,7 @@ void KitMapView::handlePan(GestureRecognizer& recognizer) {
             Point c = start.viewport().viewCenter();
             KitCameraPosition next = panStart_;
             next.target = start.coordinateForPoint({c.x - t.x, c.y - t.y});
-            changeCamera(next.normalized());
+            changeCamera(refusingNonFinite(next, camera_).normalized());
             break;
         }
         case GestureState::Ended:

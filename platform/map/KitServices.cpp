@@ -56,4 +56,8 @@ void KitServices::reset() {
     noted() = false;
 }
 
+std::string KitServices::cacheFolderName() {
+    return "MapViewKitCache";
+}
+
 }  // namespace platform

@@ -20,6 +20,9 @@ class KitServices {
     static void noteMapViewMade();
     // Forgets the key and the note (resetServices does this).
     static void reset();
+    // The name of the folder inside the caches directory where the kit keeps
+    // what it downloads; the app sizes and empties it.
+    static std::string cacheFolderName();
 };
 
 }  // namespace platform

@@ -102,10 +102,14 @@ std::shared_ptr<MapView> MapView::self() {
 
 MapViewport MapView::clamped(MapViewport v) const {
     v.size = bounds().size;
+    // A centre or scale that is no number (a drag of 1e308 points) is
+    // refused: the map keeps its own, as a NaN taken in would stay for good.
+    if (!std::isfinite(v.center.x) || !std::isfinite(v.center.y))
+        v.center = viewport_.center;
+    if (!std::isfinite(v.mapPointsPerPoint) || v.mapPointsPerPoint <= 0)
+        v.mapPointsPerPoint = viewport_.mapPointsPerPoint;
     double lo = MapViewport::minimumMapPointsPerPoint();
     double hi = MapViewport::maximumMapPointsPerPoint(v.size.width);
-    if (!std::isfinite(v.mapPointsPerPoint) || v.mapPointsPerPoint <= 0)
-        v.mapPointsPerPoint = hi;
     v.mapPointsPerPoint = std::clamp(v.mapPointsPerPoint, lo, hi);
     v.center.x = std::fmod(v.center.x, kMapWorldSize);
     if (v.center.x < 0)

@@ -3,7 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -12,16 +12,12 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/Services.hpp"
 #include "platform/foundation/Strings.hpp"
+#include "platform/net/detail/Transfer.hpp"
 
 namespace platform {
 namespace {
 
 constexpr const char* kUserAgent = "Velmorant/1.0 (Linux)";
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 HTTPError errorFromCurl(CURLcode code, const char* detail) {
     HTTPErrorCode kind = HTTPErrorCode::Other;
@@ -30,7 +26,7 @@ HTTPError errorFromCurl(CURLcode code, const char* detail) {
             kind = HTTPErrorCode::UnsupportedURL;
             break;
         // The scheme was checked before sending, so these come from the
-        // server: a redirect to another scheme, or a reply that is no HTTP.
+        // server: a reply that is no HTTP.
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_WEIRD_SERVER_REPLY:
             kind = HTTPErrorCode::BadServerResponse;
@@ -44,12 +40,6 @@ HTTPError errorFromCurl(CURLcode code, const char* detail) {
             break;
         case CURLE_OPERATION_TIMEDOUT:
             kind = HTTPErrorCode::TimedOut;
-            break;
-        case CURLE_TOO_MANY_REDIRECTS:
-            kind = HTTPErrorCode::TooManyRedirects;
-            break;
-        case CURLE_ABORTED_BY_CALLBACK:
-            kind = HTTPErrorCode::Cancelled;
             break;
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
@@ -69,14 +59,22 @@ bool hasWebScheme(const std::string& url) {
     return hasPrefix(lower, "http://") || hasPrefix(lower, "https://");
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* userData) {
-    auto* body = static_cast<std::vector<uint8_t>*>(userData);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
-}
+// The body of one hop, cut off past the cap: a longer reply is a failed
+// request, and memory never holds more than the cap of it.
+struct BodySink {
+    std::vector<uint8_t>* body = nullptr;
+    bool tooLong = false;
+};
 
-int checkCancelled(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(userData)->load() ? 1 : 0;
+size_t appendBody(char* data, size_t size, size_t count, void* userData) {
+    auto* sink = static_cast<BodySink*>(userData);
+    size_t bytes = size * count;
+    if (sink->body->size() + bytes > HTTPClient::kMaxReplyBytes) {
+        sink->tooLong = true;
+        return 0;  // curl ends the transfer with a write error
+    }
+    sink->body->insert(sink->body->end(), data, data + bytes);
+    return bytes;
 }
 
 std::mutex& sharedMutex() {
@@ -89,7 +87,8 @@ std::shared_ptr<HTTPClient>& sharedSlot() {
     return slot;
 }
 
-const bool registered = addServicesResetHook([] {
+// Before the queues that may be waiting on a transfer are stopped.
+const bool registered = addServicesStopHook([] {
     std::shared_ptr<HTTPClient> old;
     {
         std::lock_guard<std::mutex> lock(sharedMutex());
@@ -107,11 +106,11 @@ std::string HTTPResponse::mimeType() const {
 }
 
 struct HTTPClient::Impl {
-    std::atomic<bool> invalidated{false};
+    detail::TransferCancel cancel;
 };
 
 HTTPClient::HTTPClient() : impl_(std::make_unique<Impl>()) {
-    initialiseCurlOnce();
+    detail::initialiseCurl();
 }
 
 HTTPClient::~HTTPClient() = default;
@@ -130,63 +129,94 @@ std::string HTTPClient::userAgent() {
 
 HTTPResponse HTTPClient::get(const HTTPRequest& request) {
     HTTPResponse response;
-    if (impl_->invalidated) {
-        response.error = HTTPError{HTTPErrorCode::Cancelled, "the client was invalidated"};
+    auto fail = [&](HTTPErrorCode code, std::string message) {
+        response.statusCode = 0;
+        response.contentType.clear();
+        response.body.clear();  // no part of a body that did not come whole
+        response.error = HTTPError{code, std::move(message)};
         return response;
-    }
-    if (!hasWebScheme(request.url)) {
-        response.error = HTTPError{HTTPErrorCode::UnsupportedURL,
-                                   format("not an http or https URL: %@", request.url)};
-        return response;
-    }
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        response.error = HTTPError{HTTPErrorCode::Other, "cannot start a transfer"};
-        return response;
-    }
-    // Whole milliseconds, at least 1: curl reads 0 as "no timeout".
+    };
+    if (impl_->cancel.isCancelled())
+        return fail(HTTPErrorCode::Cancelled, "the client was invalidated");
+    if (!hasWebScheme(request.url))
+        return fail(HTTPErrorCode::UnsupportedURL,
+                    format("not an http or https URL: %@", request.url));
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
+    CURL* curl = handle.get();
+    if (!curl)
+        return fail(HTTPErrorCode::Other, "cannot start a transfer");
     double timeoutSeconds = std::isfinite(request.timeoutSeconds) && request.timeoutSeconds > 0
-                                ? request.timeoutSeconds
+                                ? std::min(request.timeoutSeconds, 86400.0)
                                 : HTTPRequest::kDefaultTimeoutSeconds;
-    long timeoutMs = std::max(1L, std::lround(std::min(timeoutSeconds, 86400.0) * 1000.0));
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(std::lround(timeoutSeconds * 1000.0));
     char errorText[CURL_ERROR_SIZE] = {0};
+    BodySink sink{&response.body};
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Redirects are followed here, hop by hop, so that each new host passes
+    // the network layer's gate before it is looked up.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     // Worker threads: no signals for name lookups.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &impl_->invalidated);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(HTTPClient::kMaxReplyBytes));
 
-    CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    const char* type = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
-    const char* effective = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
-    response.url = effective ? effective : request.url;
-    if (code == CURLE_OK) {
+    std::string url = request.url;
+    for (long hop = 0;; ++hop) {
+        // The whole exchange, every hop, within the request's time; whole
+        // milliseconds, at least 1, as curl reads 0 as "no timeout".
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0)
+            return fail(HTTPErrorCode::TimedOut, "no reply within the request's time");
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+        response.body.clear();
+        errorText[0] = '\0';
+
+        detail::TransferResult result = detail::performTransfer(curl, url, &impl_->cancel);
+        response.url = url;
+        if (result.cancelled)
+            return fail(HTTPErrorCode::Cancelled, "the client was invalidated");
+        if (result.notConnected)
+            return fail(HTTPErrorCode::NotConnectedToInternet,
+                        "the device is in airplane mode: " + url + " is not reachable");
+        if (sink.tooLong || result.code == CURLE_FILESIZE_EXCEEDED)
+            return fail(HTTPErrorCode::DataLengthExceedsMaximum,
+                        format("the reply from %@ is longer than %ld bytes", url,
+                               static_cast<long>(HTTPClient::kMaxReplyBytes)));
+        if (result.code != CURLE_OK) {
+            HTTPError error = errorFromCurl(result.code, errorText);
+            return fail(error.code, error.message);
+        }
+
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        const char* next = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &next);
+        if (next && *next) {
+            if (hop == kMaxRedirects)
+                return fail(HTTPErrorCode::TooManyRedirects,
+                            format("more than %ld redirects", kMaxRedirects));
+            if (!hasWebScheme(next))
+                return fail(HTTPErrorCode::BadServerResponse,
+                            format("redirected to %@, which is not http or https", next));
+            url = next;
+            continue;
+        }
+        const char* type = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
         response.statusCode = status;
         response.contentType = type ? type : "";
-    } else {
-        // No usable reply: report no status and no part of a body.
-        response.error = errorFromCurl(code, errorText);
-        response.body.clear();
+        return response;
     }
-    curl_easy_cleanup(curl);
-    return response;
 }
 
 void HTTPClient::get(const HTTPRequest& request, Completion completion) {
@@ -210,11 +240,11 @@ void HTTPClient::get(const HTTPRequest& request, OperationQueue& queue, Completi
 }
 
 void HTTPClient::invalidateAndCancel() {
-    impl_->invalidated = true;
+    impl_->cancel.cancel();
 }
 
 bool HTTPClient::isInvalidated() const {
-    return impl_->invalidated;
+    return impl_->cancel.isCancelled();
 }
 
 }  // namespace platform

@@ -5,8 +5,11 @@
 // kMaxRedirects, and only to http or https. Every request names the app in
 // its User-Agent. A reply of any status is a reply: the status code, content
 // type and body are reported as they came, and `error` is set only when no
-// reply came (bad URL, no such host, refused, timed out, cut off, cancelled).
+// usable reply came (bad URL, no such host, refused, timed out, cut off,
+// cancelled, longer than kMaxReplyBytes, or the device in airplane mode).
+// Every hop goes through the network layer's gate (NetworkAccess.hpp).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +32,8 @@ enum class HTTPErrorCode {
     // A reply that is no HTTP, a redirect to another scheme, or (set by a
     // receiver) a reply it cannot use.
     BadServerResponse,
+    NotConnectedToInternet,    // airplane mode: nothing was resolved or connected
+    DataLengthExceedsMaximum,  // a body longer than HTTPClient::kMaxReplyBytes
     Other,
 };
 
@@ -62,6 +67,8 @@ struct HTTPResponse {
 class HTTPClient : public std::enable_shared_from_this<HTTPClient> {
   public:
     static constexpr long kMaxRedirects = 5;
+    // No reply the app asks for (a tile, an altitude list) comes near this.
+    static constexpr size_t kMaxReplyBytes = 4u << 20;
     using Completion = std::function<void(const HTTPResponse&)>;
 
     HTTPClient();

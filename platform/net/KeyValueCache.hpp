@@ -38,8 +38,8 @@ class KeyValueCache {
     std::optional<std::vector<uint8_t>> dataForKey(const std::string& key);
     bool containsKey(const std::string& key);
     // Stores in both; false when the file could not be written (the entry is
-    // then in memory only).
-    bool setData(const std::vector<uint8_t>& data, const std::string& key);
+    // then in memory only; the path and the reason are logged).
+    [[nodiscard]] bool setData(const std::vector<uint8_t>& data, const std::string& key);
     void removeDataForKey(const std::string& key);
 
     const std::string& folderPath() const;

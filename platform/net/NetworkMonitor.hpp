@@ -4,7 +4,9 @@
 // starts and then every interval of the main run loop's clock, so a test
 // with the virtual clock decides when a check happens. The reachable and
 // unreachable callbacks run on the monitor's thread, never the main thread:
-// once for the first answer and then on every change.
+// once for the first answer and then on every change. The connect goes
+// through the network layer's gate (NetworkAccess.hpp): in airplane mode a
+// host other than the device itself is not reachable, without a lookup.
 
 #include <functional>
 #include <memory>
@@ -30,7 +32,7 @@ class NetworkMonitor : public std::enable_shared_from_this<NetworkMonitor> {
     explicit NetworkMonitor(Options options);
     // The host, interval and timeout of the service settings (monitor.*).
     static std::shared_ptr<NetworkMonitor> monitorForSettingsHost();
-    // Checks still queued are dropped; one that runs finishes first.
+    // Checks still queued are dropped; one that runs is cancelled.
     ~NetworkMonitor();
     NetworkMonitor(const NetworkMonitor&) = delete;
     NetworkMonitor& operator=(const NetworkMonitor&) = delete;
@@ -42,7 +44,9 @@ class NetworkMonitor : public std::enable_shared_from_this<NetworkMonitor> {
     // Checks at once and then every interval. The running notifier holds the
     // monitor, so it goes on for the life of the main run loop even when no
     // one else keeps it, until stopNotifier() or a reset of the services.
-    // Neither is for the monitor's own callbacks.
+    // Neither is for the monitor's own callbacks. Stopping cancels a check
+    // of the notifier that is under way (it answers nothing), so a host that
+    // never answers holds up no shutdown.
     void startNotifier();
     void stopNotifier();
 
@@ -54,7 +58,8 @@ class NetworkMonitor : public std::enable_shared_from_this<NetworkMonitor> {
     const Options& options() const { return options_; }
 
   private:
-    void check();
+    enum class CheckKind { Notifier, Now };
+    void check(CheckKind kind);
 
     const Options options_;
     struct State;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Format.hpp"
@@ -38,17 +39,27 @@ json readSettingsFile(const std::string& path) {
     return parsed;
 }
 
-const json* find(const json& root, const std::string& key) {
+// Where a key leads in one file: to nothing (the key is not there), to a
+// value, or to a value of the wrong kind (an object, a list or null where a
+// text or number belongs, or a plain value where the key goes on).
+struct Found {
+    const json* value = nullptr;
+    bool wrongKind = false;
+};
+
+Found find(const json& root, const std::string& key) {
     const json* node = &root;
     for (const std::string& part : split(key, ".")) {
         if (!node->is_object())
-            return nullptr;
+            return {nullptr, true};
         auto it = node->find(part);
         if (it == node->end())
-            return nullptr;
+            return {};
         node = &*it;
     }
-    return node;
+    if (node->is_object() || node->is_array() || node->is_null())
+        return {nullptr, true};
+    return {node, false};
 }
 
 std::optional<std::string> asText(const json& value) {
@@ -83,15 +94,29 @@ const bool registered = addServicesResetHook([] {
 struct ServiceSettings::Impl {
     json home;
     json defaults;
+    std::string homePath;
+    mutable std::mutex reportedMutex;
+    mutable std::set<std::string> reported;
 
+    // A value of the wrong kind in the home file is a bad setting: it is
+    // reported (once per launch) and answers an empty text, so the service
+    // stays off; falling back to the shipped host would send the person's
+    // data to a host they meant to replace.
     std::optional<std::string> lookup(const std::string& key) const {
         if (const char* env = std::getenv(environmentName(key).c_str()))
             return std::string(env);
-        for (const json* layer : {&home, &defaults}) {
-            if (const json* value = find(*layer, key)) {
-                if (std::optional<std::string> text = asText(*value))
-                    return text;
-            }
+        Found inHome = find(home, key);
+        if (inHome.wrongKind) {
+            std::lock_guard<std::mutex> lock(reportedMutex);
+            if (reported.insert(key).second)
+                log("ServiceSettings: %@ in %@ is not a text or a number; a bad setting, so "
+                    "its service stays off",
+                    key, homePath);
+            return std::string();
+        }
+        for (const Found& found : {inHome, find(defaults, key)}) {
+            if (found.value)
+                return asText(*found.value);
         }
         return std::nullopt;
     }
@@ -105,7 +130,8 @@ std::shared_ptr<const ServiceSettings> ServiceSettings::current() {
     auto& slot = currentSlot();
     if (!slot) {
         auto impl = std::make_unique<Impl>();
-        impl->home = readSettingsFile(filePath());
+        impl->homePath = filePath();
+        impl->home = readSettingsFile(impl->homePath);
         impl->defaults = readSettingsFile(resourcePath("services.json"));
         slot = std::make_shared<const ServiceSettings>(std::move(impl));
     }

@@ -11,7 +11,10 @@
 // Both files are JSON objects nested by the dots of the key:
 //   { "tiles": { "keyed": { "apiKey": "..." } } }
 // The values are read once per launch: resetServices() forgets them, and the
-// next lookup reads the files again.
+// next lookup reads the files again. A value of the wrong kind in the home's
+// file (an object, a list or null) is a bad setting: it is logged and reads
+// as unset-and-empty, never as the shipped default, so a service whose host
+// is bad stays off.
 
 #include <memory>
 #include <string>

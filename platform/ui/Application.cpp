@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/Paths.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/Services.hpp"
 #include "platform/ui/Device.hpp"
@@ -44,6 +46,12 @@ void Application::reset() {
 bool Application::launch(const std::shared_ptr<ApplicationDelegate>& delegate,
                          const DeviceProfile& profile) {
     Device::current().install(profile);
+    held_ = Device::current().orientation();
+    // A run that was killed while it wrote a file leaves its temporary file
+    // behind; nothing else ever removes it.
+    for (const std::string& folder :
+         {documentsDirectory(), preferencesDirectory(), picturesDirectory(), outboxDirectory()})
+        FileManager::removeStaleTemporaryFiles(folder);
     delegate_ = delegate;
     state_ = ApplicationState::Inactive;
     questions_ = 0;
@@ -90,7 +98,10 @@ void Application::controllerDidAppear() {
 }
 
 bool Application::rotate(InterfaceOrientation to, double durationSeconds) {
-    if (to == InterfaceOrientation::Unknown || to == interfaceOrientation())
+    if (to == InterfaceOrientation::Unknown)
+        return false;
+    held_ = to;
+    if (to == interfaceOrientation())
         return false;
     auto window = keyWindow();
     auto top = topScreen(window);
@@ -122,6 +133,12 @@ bool Application::rotate(InterfaceOrientation to, double durationSeconds) {
         },
         [shared](bool) { shared->runCompletions(); });
     return true;
+}
+
+bool Application::attemptRotationToDeviceOrientation(double durationSeconds) {
+    if (held_ == InterfaceOrientation::Unknown || held_ == interfaceOrientation())
+        return false;
+    return rotate(held_, durationSeconds);
 }
 
 Rect Application::statusBarFrame() const {

@@ -55,7 +55,8 @@ class Application {
   public:
     static Application& shared();
 
-    // Installs the profile, then runs the delegate's didFinishLaunching,
+    // Installs the profile, removes the temporary files that a killed run
+    // left in the app home's folders, then runs the delegate's didFinishLaunching,
     // asks for the orientations if the window has not asked already, and
     // makes the app active. Answers what didFinishLaunching answered.
     bool launch(const std::shared_ptr<ApplicationDelegate>& delegate, const DeviceProfile& profile);
@@ -83,6 +84,14 @@ class Application {
     // a coordinator whose blocks run in an animation of the given length.
     // False (and nothing changes) when the orientation is not allowed.
     bool rotate(InterfaceOrientation to, double durationSeconds = 0.4);
+    // Where the person holds the device: the launch orientation, then the
+    // last one the device was turned to, whether or not the interface
+    // followed.
+    InterfaceOrientation deviceOrientation() const { return held_; }
+    // The interface turns to where the device is held when the two differ
+    // and the app and the top screen now allow it (a setting that forbade
+    // turning was just lifted). False when nothing turned.
+    bool attemptRotationToDeviceOrientation(double durationSeconds = 0.4);
 
     void enterBackground();
     void enterForeground();
@@ -122,6 +131,7 @@ class Application {
     std::function<void(const std::string&)> urlOpened_;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     InterfaceOrientationMask lastMask_ = 0;
+    InterfaceOrientation held_ = InterfaceOrientation::Unknown;
     int questions_ = 0;
     bool launching_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/Device.hpp"
 
+#include "platform/foundation/AirplaneMode.hpp"
 #include "platform/foundation/Services.hpp"
 #include "platform/ui/Screen.hpp"
 
@@ -20,6 +21,7 @@ Device& Device::current() {
 
 void Device::install(const DeviceProfile& profile) {
     profile_ = profile;
+    AirplaneMode::setDeviceSwitch(profile.airplaneMode);
     orientation_ = profile.orientation == InterfaceOrientation::Unknown
                        ? InterfaceOrientation::Portrait
                        : profile.orientation;

@@ -55,6 +55,8 @@ struct DeviceProfile {
     std::string localeCountryCode = "US";
     std::vector<std::string> preferredLanguages{"en-US"};
     std::string systemVersion = "17.4.1";
+    // No name resolved and no connection opened but to the device itself.
+    bool airplaneMode = false;
 
     bool isTablet() const { return idiom == InterfaceIdiom::Pad; }
     bool hasHomeIndicator() const { return portraitSafeArea.bottom > 0; }

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,26 @@ TEST_F(CoordinateTexts, ComponentsTable) {
             << "format " << r.format << " value " << r.degrees;
         EXPECT_EQ(VECoreManager::stringFromLongitude(r.degrees), r.text);
     }
+}
+
+// NaN reached an integer conversion in the DMS and DM texts (undefined
+// behaviour; in practice "-9223372036854775808°…" of garbage). A value with
+// no whole degrees now prints as in decimal degrees.
+TEST_F(CoordinateTexts, ValuesWithoutWholeDegreesPrintAsDecimalDegrees) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double degrees;
+        const char* text;
+    } rows[] = {{nan, "nan°"}, {inf, "inf°"}, {-inf, "-inf°"}};
+    for (int64_t format : {CoordinateFormatDMS, CoordinateFormatDM, CoordinateFormatDD}) {
+        use(format);
+        for (const auto& r : rows)
+            EXPECT_EQ(VECoreManager::stringFromLatitude(r.degrees), r.text) << format;
+    }
+    use(CoordinateFormatDMS);
+    EXPECT_EQ(VECoreManager::stringFromLatitude(1e13), "10000000000000.000°");
+    EXPECT_EQ(VECoreManager::stringFromCoordinate({nan, 8.5}), "nan°, 8°30'0\"");
 }
 
 // Every whole-second and whole-thousandth-minute value must print as itself:

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "platform/foundation/DateFormatter.hpp"
+#include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
@@ -490,6 +492,69 @@ TEST_F(VEDataMgrTest, ReadBackWithoutPointsOrFile) {
 
 // ---- Mended faults ----
 
+// A file whose `plan` or `point` lacked a column, or was a view, stopped a
+// Debug build at an assert in the row reader (and read column -1 in a
+// Release build), and a save into it crashed on the insert that did not
+// prepare. Such a file is now reported once and left as it was.
+TEST_F(VEDataMgrTest, AFileOfAnotherShapeIsReportedOnceAndLeftUntouched) {
+    const std::string path = AppGlobals::shared().databasePath;
+    const std::string allPointColumns =
+        "id integer primary key, lid int, name text, describe text, photo text, lng double, "
+        "lat double, type int, isend text, mark text, fillcolor text, strokecolor text, "
+        "customize text, customized text, d1 text, d2 text, d3 text, d4 text, d5 text, d6 text, "
+        "d7 text, d8 text, d9 text, d10 text, d11 text, d12 text, d13 text, d14 text, d15 text";
+    struct Case {
+        const char* what;
+        std::string sql;      // run on an empty file; empty: not a database at all
+        bool pointsReadable;  // a view with every column can still be read
+    } cases[] = {
+        {"plan lacks l3",
+         "create table plan (id integer primary key, name text, describe text, timestamp text, "
+         "l1 text, l2 text); insert into plan (name) values ('kept')",
+         false},
+        {"plan is a view without our columns",
+         "create table plots (id integer primary key, title text); "
+         "insert into plots (title) values ('kept'); "
+         "create view plan as select id, title as name from plots",
+         false},
+        {"point is a view",
+         "create table rows (" + allPointColumns + "); insert into rows (lid) values (1); " +
+             "create view point as select * from rows",
+         true},
+        {"point lacks d4", "create table point (id integer primary key, lid int, lat double)",
+         false},
+        {"not a database", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        if (c.sql.empty()) {
+            ASSERT_TRUE(platform::FileManager::writeAtomically(path, std::string(4096, 'x')));
+        } else {
+            exec(c.sql);
+        }
+        const auto bytes = platform::FileManager::readFile(path);
+        ASSERT_TRUE(bytes);
+
+        platform::LogCapture log;
+        EXPECT_FALSE(VEDataMgr::initDatabase());
+        saved().clear();
+        VEDataMgr::loadingNewMeasures();
+        EXPECT_TRUE(saved().empty());
+        auto m = makeMeasure({makeShape(ShapeTypePolygon, "A", "", 3)});
+        m->newMeasureId = 1;
+        EXPECT_EQ(VEDataMgr::loadNewMeasureShapes(m).has_value(), c.pointsReadable);
+        EXPECT_FALSE(
+            VEDataMgr::saveNewMeasure(makeMeasure({makeShape(ShapeTypeLine, "B", "", 2)})));
+
+        int reports = 0;
+        for (const auto& line : log.lines())
+            reports += line.find("this database is not one the app can read") != std::string::npos;
+        EXPECT_EQ(reports, 1);
+        EXPECT_EQ(platform::FileManager::readFile(path), bytes);
+    }
+}
+
 // A save used to commit statement by statement: a failing insert left the
 // plan row and the points before it in the file and still showed "SAVED".
 TEST_F(VEDataMgrTest, FailedSaveLeavesNothingBehindAndSaysSo) {
@@ -817,6 +882,14 @@ TEST_F(VEDataMgrTest, AwkwardTextsAndManyPointsRoundTrip) {
 
 // ---- Crash safety ----
 
+// How many kills the test below makes: 25, or VELMORANT_SOAK_KILLS (`make
+// soak` runs 1,000).
+int killRounds() {
+    const char* asked = std::getenv("VELMORANT_SOAK_KILLS");
+    const int rounds = asked ? std::atoi(asked) : 0;
+    return rounds > 0 ? rounds : 25;
+}
+
 // A child process saves a large measurement over and over, alternating two
 // versions, and is killed at a random moment of a save; the file must then
 // hold one version whole.
@@ -841,7 +914,8 @@ TEST_F(VEDataMgrTest, KilledSaveLeavesOneWholeVersion) {
     std::uniform_int_distribution<long> delayMicros(0, 2 * saveMicros);
     int seen[2] = {0, 0};
     int hotJournals = 0;  // kills that fell inside a write transaction
-    for (int round = 0; round < 25; ++round) {
+    const int rounds = killRounds();
+    for (int round = 0; round < rounds; ++round) {
         int commits[2];
         ASSERT_EQ(pipe(commits), 0);
         pid_t child = fork();
@@ -885,6 +959,8 @@ TEST_F(VEDataMgrTest, KilledSaveLeavesOneWholeVersion) {
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
     EXPECT_GT(hotJournals, 0);
+    std::printf("%d kills: %d left version A, %d version B, %d inside a write transaction\n",
+                rounds, seen[0], seen[1], hotJournals);
 }
 
 }  // namespace

@@ -64,4 +64,18 @@ TEST_F(OSMTileServerTest, WithoutAKeyTheKeyedSourcesAskWithoutOne) {
     }
 }
 
+// A host given as an object, a list or null used to fall back to the
+// shipped public host ("https://{s}.tile.openstreetmap.org/..."); it is a bad
+// setting now, and the source is off: no template, no request.
+TEST_F(OSMTileServerTest, ASourceWhoseHostIsBadIsOff) {
+    for (const char* host : {"{}", "[\"a.test\"]", "null", "\"\""}) {
+        SCOPED_TRACE(host);
+        testsupport::writeServiceSettings(std::string(R"({"tiles": {"standard": {"host": )") +
+                                          host + "}}}");
+        relaunch();
+        EXPECT_EQ(OSMTileServer::getTemplateUrl(2), "");
+        EXPECT_NE(OSMTileServer::getTemplateUrl(3), "");  // another source keeps working
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "core/AppGlobals.hpp"
@@ -132,6 +133,33 @@ TEST_F(VEDelegateTest, SecondLaunchWritesNothingAndLoadsTheUsersChoices) {
     EXPECT_FALSE(UserDefaults::standard().boolForKey("distancedisplay"));
     EXPECT_EQ(platform::FileManager::readFile(UserDefaults::standardFilePath()).value(),
               fileBefore);
+}
+
+// A stored tool index outside the five tools was taken as it was: the
+// screen then added points of no tool (7, -1, …) and never showed their
+// statistics. It reads as the default tool now.
+TEST_F(VEDelegateTest, AStoredToolOutsideTheFiveIsTheDefaultTool) {
+    struct Case {
+        const char* what;
+        std::function<void(UserDefaults&)> store;
+        int64_t tool;
+    } cases[] = {
+        {"7", [](UserDefaults& d) { d.setInteger(7, "KEY_TOOL_SELECTED_IDX"); }, 0},
+        {"-1", [](UserDefaults& d) { d.setInteger(-1, "KEY_TOOL_SELECTED_IDX"); }, 0},
+        {"1e300", [](UserDefaults& d) { d.setDouble(1e300, "KEY_TOOL_SELECTED_IDX"); }, 0},
+        {"untyped", [](UserDefaults& d) { d.setInteger(5, "KEY_TOOL_SELECTED_IDX"); }, 0},
+        {"asterisk", [](UserDefaults& d) { d.setInteger(4, "KEY_TOOL_SELECTED_IDX"); }, 4},
+        {"circle as text", [](UserDefaults& d) { d.setString("3", "KEY_TOOL_SELECTED_IDX"); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        relaunch();
+        c.store(UserDefaults::standard());
+        ASSERT_TRUE(UserDefaults::standard().synchronize());
+        relaunch();
+        launch(profile("phone"));
+        EXPECT_EQ(AppGlobals::shared().selectedToolIndex, c.tool);
+    }
 }
 
 // ---- Orientation ----

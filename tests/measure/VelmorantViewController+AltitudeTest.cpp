@@ -74,8 +74,9 @@ TEST(ElevationServiceTest, AsksInFiveDecimalsAndReadsNumbersOnly) {
         ASSERT_EQ(read->size(), c.read->size());
         for (size_t i = 0; i < read->size(); ++i) {
             ASSERT_EQ((*read)[i].has_value(), (*c.read)[i].has_value()) << i;
-            if ((*read)[i])
+            if ((*read)[i]) {
                 EXPECT_NEAR(*(*read)[i], *(*c.read)[i], 1e-12) << i;
+            }
         }
     }
     platform::HTTPResponse failed;

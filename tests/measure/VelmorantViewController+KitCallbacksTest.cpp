@@ -142,8 +142,9 @@ TEST_F(VelmorantViewControllerKitCallbacksTest, ATapOnAPointShowsItsActionsByTyp
             EXPECT_TRUE(s->didTapMarker(*s->gMapView, marker));
             EXPECT_EQ(s->pointSelectedGMaps, marker);
             EXPECT_TRUE(iconOf(marker)->selected());
-            if (previous)
+            if (previous) {
                 EXPECT_FALSE(iconOf(previous)->selected());
+            }
             previous = marker;
             EXPECT_EQ(s->markerActionView->alpha(), 1);
             EXPECT_EQ(s->deleteMarkerBtn->tag(), point->mId);

@@ -65,8 +65,9 @@ class VelmorantViewControllerPointActionsTest : public screen::MeasuringScreenTe
             auto view =
                 std::dynamic_pointer_cast<VEPointView>(screen()->mapView->viewForAnnotation(p));
             EXPECT_TRUE(view);
-            if (view)
+            if (view) {
                 EXPECT_EQ(view->index(), p->index);
+            }
             out.push_back(p->index);
         }
         return out;
@@ -215,8 +216,9 @@ TEST_F(VelmorantViewControllerPointActionsTest, DeletesRenumberAndTakeEmptyShape
         EXPECT_EQ(s->shapeSelectedIdx, c.selectedAfter);
         EXPECT_EQ(std::count(s->pointsArray->begin(), s->pointsArray->end(), point), 0);
         EXPECT_FALSE(s->mapView->viewForAnnotation(point));
-        if (selectedShape && std::count(shapes.begin(), shapes.end(), selectedShape))
+        if (selectedShape && std::count(shapes.begin(), shapes.end(), selectedShape)) {
             EXPECT_EQ(shapes[s->shapeSelectedIdx - 1]->shapeId, selectedShape->shapeId);
+        }
     }
 }
 

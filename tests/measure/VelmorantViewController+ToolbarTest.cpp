@@ -370,10 +370,12 @@ TEST_F(VelmorantViewControllerToolbarTest, TheListAndSettingsArePushedAndTheSwit
     s->updateLineVisible();
     for (const auto& a : s->mapView->annotations()) {
         auto view = s->mapView->viewForAnnotation(a);
-        if (auto point = std::dynamic_pointer_cast<VEPointView>(view))
+        if (auto point = std::dynamic_pointer_cast<VEPointView>(view)) {
             EXPECT_FALSE(point->isSmaller());
-        if (auto bubble = std::dynamic_pointer_cast<VEAnnotationView>(view))
+        }
+        if (auto bubble = std::dynamic_pointer_cast<VEAnnotationView>(view)) {
             EXPECT_EQ(bubble->isHidden(), distance);
+        }
     }
 }
 

@@ -71,7 +71,7 @@ TEST_F(VelmorantViewControllerZoomLevelTest, TheLastCentreAndZoomSurviveTheBackg
         SCOPED_TRACE(engine);
         // Each launch has its own defaults object.
         platform::UserDefaults::standard().setInteger(engine, "unitmaptype");
-        platform::UserDefaults::standard().synchronize();
+        ASSERT_TRUE(platform::UserDefaults::standard().synchronize());
         relaunchApp();
         if (engine == MapEngineMapViewKit) {
             screen()->gMapView->setCamera({{47.376923, 8.541694}, 15.37f});

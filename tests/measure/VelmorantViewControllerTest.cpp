@@ -171,7 +171,7 @@ TEST_F(VelmorantViewControllerTest, KitEngineStartsAtTheDefaultCameraOrTheStored
     EXPECT_FLOAT_EQ(s->gMapView->camera().zoom, 16.059f);
 
     platform::UserDefaults::standard().setDouble(12.25, "lastzoomlevel");
-    platform::UserDefaults::standard().synchronize();
+    ASSERT_TRUE(platform::UserDefaults::standard().synchronize());
     relaunchApp();
     EXPECT_FLOAT_EQ(screen()->gMapView->camera().zoom, 12.25f);
 }

@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/AirplaneMode.hpp"
+
 namespace testsupport {
 namespace {
+
+const bool airplane = [] {
+    platform::AirplaneMode::holdOnForProcess();
+    return true;
+}();
 
 std::string makeTemporaryHome() {
     std::string pattern =

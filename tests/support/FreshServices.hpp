@@ -2,6 +2,10 @@
 // A test fixture that gives every test a fresh app home (a new temporary
 // folder, removed afterwards) and fresh platform services with a virtual
 // clock, so no test sees another's defaults, files, timers or observers.
+//
+// A test program that links this fixture runs in airplane mode from its
+// start, whatever device a test installs: nothing it does leaves the
+// machine, and only the test's own loopback servers can be reached.
 
 #include <string>
 

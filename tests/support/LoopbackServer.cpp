@@ -2,9 +2,11 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -109,7 +111,20 @@ struct LoopbackServer::Impl {
         res.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             res.set_header(name, value);
-        res.set_content(reply.body, reply.contentType.c_str());
+        if (!reply.chunked) {
+            res.set_content(reply.body, reply.contentType.c_str());
+            return;
+        }
+        auto body = std::make_shared<std::string>(std::move(reply.body));
+        res.set_chunked_content_provider(
+            reply.contentType, [body](size_t offset, httplib::DataSink& sink) {
+                constexpr size_t kChunk = 64 * 1024;
+                if (offset < body->size())
+                    sink.write(body->data() + offset, std::min(kChunk, body->size() - offset));
+                else
+                    sink.done();
+                return true;
+            });
     }
 };
 

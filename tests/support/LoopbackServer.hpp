@@ -37,6 +37,7 @@ struct LoopbackReply {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     double delaySeconds = 0;  // wait this long (real time) before answering
+    bool chunked = false;     // sent in chunks, without a Content-Length
 
     // A PNG image of one colour (0xRRGGBBAA).
     static LoopbackReply png(int width = 256, int height = 256, uint32_t rgba = 0x3366ccff);

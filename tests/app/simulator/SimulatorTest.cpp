@@ -6,11 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/simulator/Options.hpp"
 #include "app/simulator/Program.hpp"
 #include "core/AppGlobals.hpp"
 #include "kit/PopMenu.hpp"
 #include "measure/VEDelegate.hpp"
 #include "measure/VelmorantViewController.hpp"
+#include "platform/foundation/AirplaneMode.hpp"
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -18,6 +20,7 @@
 #include "platform/map/KitMapView.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Device.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/LayoutFile.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -253,6 +256,8 @@ TEST_F(SimulatorTest, BadOptionsExitWithCodeTwo) {
         {{"--device"}, "--device needs a value"},
         {{"--fast"}, "unknown option \"--fast\""},
         {{"--session", "/no/such/script.txt"}, "cannot read the session script"},
+        // A folder read as nothing: no command ran, and the exit code was 0.
+        {{"--home", home(), "--session", home()}, "is a folder"},
     };
     for (const auto& [args, message] : cases) {
         Run run = runProgram(args);
@@ -389,12 +394,6 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
          "digits, - _ and . only)"},
         {"pan 48.1 11.5", "pan: no map is on the screen"},
         {"zoom 15", "zoom: no map is on the screen"},
-        {"engine 3",
-         "engine: \"3\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
-         "servers)"},
-        {"engine kit",
-         "engine: \"kit\" is not a map engine (0 the platform map, 1 the map view kit, 2 tile "
-         "servers)"},
         {"return", "return: no text field has the focus (tap one first)"},
         {"place Nowhere 91 0",
          "place: \"91 0\" is not a coordinate (latitude within 90, longitude within 180 degrees)"},
@@ -402,6 +401,13 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
         {"tool hexagon",
          "tool: \"hexagon\" is not a tool (polygon, line, rectangle, circle, asterisk)"},
         {"tool line", "tool: the measuring screen is not on top"},
+        // These tapped some view without an outlet, and moved a map to NaN.
+        {"tap \"\"", "tap: the target is empty (give an outlet, a visible title, or X Y)"},
+        {"texts \"\"", "texts: no view on the screen has the outlet \"\""},
+        {"tap -1 5", "tap: the point -1 5 is off the screen (0 0 to 390 844)"},
+        {"doubletap 100 845", "doubletap: the point 100 845 is off the screen (0 0 to 390 844)"},
+        {"drag 100 400 1e308 400", "drag: the point 1e+308 400 is off the screen (0 0 to 390 844)"},
+        {"drag -0.5 400 100 400", "drag: the point -0.5 400 is off the screen (0 0 to 390 844)"},
     };
     for (const auto& [line, message] : cases) {
         CommandResult r = sim.execute(line);
@@ -413,6 +419,28 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
     // Blank lines and comments do nothing.
     EXPECT_TRUE(sim.execute("   # just a note").ok);
     EXPECT_TRUE(sim.execute("").ok);
+}
+
+TEST_F(SimulatorTest, AirplaneModeIsAnOptionAndASettingOfTheDevice) {
+    simulator::ParsedOptions parsed = simulator::parseOptions({"--airplane"});
+    ASSERT_TRUE(parsed.error.empty());
+    EXPECT_TRUE(parsed.options.airplane);
+    EXPECT_FALSE(simulator::parseOptions({}).options.airplane);
+    EXPECT_TRUE(contains(simulator::usageText(), "--airplane"));
+
+    for (bool airplane : {true, false}) {
+        simulator::Setup setup = setupWith([] { return std::make_shared<TestDelegate>(); });
+        setup.profile.airplaneMode = airplane;
+        Simulator sim(setup);
+        ASSERT_TRUE(sim.launch());
+        EXPECT_EQ(platform::Device::current().profile().airplaneMode, airplane);
+        EXPECT_EQ(platform::AirplaneMode::deviceSwitch(), airplane);
+        sim.shutdown();
+        EXPECT_FALSE(platform::AirplaneMode::deviceSwitch());  // the default phone again
+    }
+    Run run = runProgram({"--home", home(), "--airplane", "--session", writeScript("wait 1\n")});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "(390 x 844, portrait, airplane mode)")) << run.out;
 }
 
 TEST_F(SimulatorTest, ASearchAndAToolChoiceOnTheMeasuringScreen) {
@@ -464,13 +492,25 @@ TEST_F(SimulatorTest, AnEngineChoiceSwitchesTheMeasuringScreensMap) {
     ASSERT_TRUE(screen);
     platform::View* root = screen->view().get();
 
-    // As the unit settings do: stored, in the app's state, and the screen
-    // switches its map at once.
-    CommandResult kit = sim.execute("engine 1");
-    ASSERT_TRUE(kit.ok) << kit.error;
-    EXPECT_EQ(kit.output, std::vector<std::string>{"the map engine is the map view kit"});
+    // Chosen in the unit settings with fingers: stored, in the app's state,
+    // and the screen has switched its map when the settings close.
+    auto run = [&sim](const std::string& line) {
+        CommandResult r = sim.execute(line);
+        EXPECT_TRUE(r.ok) << line << ": " << r.error;
+    };
+    auto chooseEngine = [&run](const std::string& row) {
+        for (const std::string line : {"tap settingBtn", "wait 1", "tap Units", "wait 1",
+                                       "tap \"Map engine\"", "wait 1"})
+            run(line);
+        run("tap " + row);
+        for (const std::string line :
+             {"wait 0.5", "tap backBtn", "wait 1", "tap backBtn", "wait 1", "tap backBtn", "wait 1"})
+            run(line);
+    };
+    chooseEngine("MapViewKit");
     EXPECT_EQ(platform::UserDefaults::standard().integerForKey("unitmaptype"), 1);
     EXPECT_EQ(AppGlobals::shared().mapEngine, MapEngineMapViewKit);
+    ASSERT_EQ(navigation->topViewController(), screen);
     ASSERT_TRUE(screen->gMapView);
     EXPECT_TRUE(screen->gMapView->isDescendantOf(root));
     EXPECT_FALSE(screen->mapView->isDescendantOf(root));
@@ -483,9 +523,7 @@ TEST_F(SimulatorTest, AnEngineChoiceSwitchesTheMeasuringScreensMap) {
     EXPECT_NEAR(screen->gMapView->camera().target.latitude, next.latitude, 1e-5);
     EXPECT_NEAR(screen->gMapView->camera().target.longitude, next.longitude, 1e-5);
 
-    EXPECT_EQ(sim.execute("engine 1").output,
-              std::vector<std::string>{"the map engine is already the map view kit"});
-    ASSERT_TRUE(sim.execute("engine 0").ok);
+    chooseEngine("\"Apple Maps\"");
     EXPECT_EQ(platform::UserDefaults::standard().integerForKey("unitmaptype"), 0);
     EXPECT_TRUE(screen->mapView->isDescendantOf(root));
     EXPECT_FALSE(screen->gMapView->isDescendantOf(root));

@@ -1,7 +1,9 @@
 #include "platform/foundation/FileManager.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,6 +57,31 @@ TEST_F(FileManagerTest, WritesReplaceWholeFilesAndLeaveNoTemporaries) {
     EXPECT_FALSE(FileManager::writeAtomically(home() + "/missing/x.txt", std::string("x")));
     EXPECT_FALSE(FileManager::readFile(home() + "/missing/x.txt").has_value());
     EXPECT_FALSE(FileManager::readFile(dir).has_value());  // a folder is no file
+}
+
+// A kill during a write leaves "<target>.tmp-<pid>-<n>"; nothing used to
+// remove it, so every killed run left one more file behind.
+TEST_F(FileManagerTest, TemporaryFilesOfWritersThatAreGoneAreRemoved) {
+    const std::string dir = platform::preferencesDirectory();
+    // 99999999 is above the kernel's largest process id: no such process.
+    const std::string mine = std::to_string(::getpid());
+    const std::vector<std::string> kept = {
+        "settings.json",
+        "settings.json.tmp-" + mine + "-4",  // a writer still running
+        "settings.json.tmp-x-1",             // not a name writeAtomically makes
+        "settings.json.tmp-99999999-",
+        "notes.tmp-99999999-1.txt",
+    };
+    for (const auto& name : kept)
+        ASSERT_TRUE(FileManager::writeAtomically(dir + "/" + name, std::string("x")));
+    ASSERT_TRUE(FileManager::writeAtomically(dir + "/settings.json.tmp-99999999-3", "half"));
+    ASSERT_TRUE(FileManager::createDirectory(dir + "/folder.tmp-99999999-1"));
+
+    EXPECT_EQ(FileManager::removeStaleTemporaryFiles(dir), 1u);
+    std::vector<std::string> left = kept;
+    left.push_back("folder.tmp-99999999-1");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(FileManager::contentsOfDirectory(dir), left);
 }
 
 TEST_F(FileManagerTest, RemoveAnswersWhetherSomethingWasRemoved) {

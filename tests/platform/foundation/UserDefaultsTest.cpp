@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/Paths.hpp"
 #include "tests/support/FreshServices.hpp"
 
 using platform::FileManager;
@@ -114,23 +116,77 @@ TEST_F(UserDefaultsTest, ConvertsBetweenTypesLikeThePlatform) {
     EXPECT_EQ(d.stringForKey("float"), "39.9152");
 }
 
-TEST_F(UserDefaultsTest, ACorruptFileIsLoggedAndReadAsEmpty) {
+// A damaged settings file used to be read as empty and then replaced by the
+// first write (the first launch's defaults): "unitarea": 3 came back as 0 and
+// was gone from the disk. Now the file is moved aside untouched and the keys
+// before the damage are kept.
+TEST_F(UserDefaultsTest, ADamagedFileIsMovedAsideAndWhatItHoldsBeforeTheDamageIsKept) {
     const std::string path = UserDefaults::standardFilePath();
-    const std::string damaged[] = {"{\"unitarea\": 3, \"appl", "[1, 2, 3]", "", "\xFF\xFE garbage"};
-    for (const auto& content : damaged) {
-        ASSERT_TRUE(FileManager::writeAtomically(path, content));
+    struct Case {
+        const char* what;
+        std::string content;
+        int64_t unitarea;  // read back; 0 when nothing could be
+    } cases[] = {
+        {"truncated", "{\"unitarea\": 3, \"appl", 3},
+        {"number out of range", "{\"unitarea\": 3, \"lastzoomlevel\": 1e400, \"unitdistance\": 2}",
+         3},
+        {"bad byte in a text", "{\"unitarea\": 3, \"name\": \"a\xFF\", \"unitdistance\": 2}", 3},
+        {"bad byte first", "\xFF\xFE garbage", 0},
+        {"a list", "[1, 2, 3]", 0},
+        {"empty", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& name : FileManager::contentsOfDirectory(platform::preferencesDirectory()))
+            FileManager::removeItem(
+                platform::appendPathComponent(platform::preferencesDirectory(), name));
+        ASSERT_TRUE(FileManager::writeAtomically(path, c.content));
         relaunch();
         platform::LogCapture log;
         UserDefaults& d = UserDefaults::standard();
-        EXPECT_EQ(d.integerForKey("unitarea"), 0);
-        EXPECT_TRUE(log.contains("UserDefaults")) << content;
+        EXPECT_EQ(d.integerForKey("unitarea"), c.unitarea);
+        EXPECT_FALSE(d.hasValue("unitdistance"));
 
-        // The next write replaces the damaged file with a good one.
-        d.setInteger(5, "unitarea");
+        std::vector<std::string> names =
+            FileManager::contentsOfDirectory(platform::preferencesDirectory());
+        ASSERT_EQ(names.size(), 1u);
+        const std::string aside =
+            platform::appendPathComponent(platform::preferencesDirectory(), names[0]);
+        EXPECT_EQ(aside.rfind(path + ".corrupt-2024", 0), 0u) << aside;
+        EXPECT_TRUE(log.contains("moved to " + aside));
+
+        // Writing makes a new file and leaves the old one as it was.
+        d.setInteger(5, "unitdistance");
         ASSERT_TRUE(d.synchronize());
+        EXPECT_EQ(FileManager::readFile(aside), c.content);
         relaunch();
-        EXPECT_EQ(UserDefaults::standard().integerForKey("unitarea"), 5);
+        EXPECT_EQ(UserDefaults::standard().integerForKey("unitdistance"), 5);
+        EXPECT_EQ(UserDefaults::standard().integerForKey("unitarea"), c.unitarea);
     }
+}
+
+TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsMovedAsideNotReplaced) {
+    // A folder where the file should be: it cannot be read (even by root).
+    const std::string path = UserDefaults::standardFilePath();
+    ASSERT_TRUE(FileManager::createDirectory(path));
+    ASSERT_TRUE(FileManager::writeAtomically(path + "/inside", "kept"));
+    relaunch();
+    platform::LogCapture log;
+    UserDefaults& d = UserDefaults::standard();
+    d.setBool(true, "applaunch_1");
+    ASSERT_TRUE(d.synchronize());
+    EXPECT_TRUE(log.contains("cannot be read"));
+    EXPECT_TRUE(d.boolForKey("applaunch_1"));
+    int asides = 0;
+    for (const auto& name : FileManager::contentsOfDirectory(platform::preferencesDirectory())) {
+        if (name.find(".corrupt-") != std::string::npos) {
+            ++asides;
+            EXPECT_EQ(FileManager::readFile(platform::appendPathComponent(
+                          platform::preferencesDirectory(), name + "/inside")),
+                      "kept");
+        }
+    }
+    EXPECT_EQ(asides, 1);
 }
 
 TEST_F(UserDefaultsTest, ValuesOfUnknownKindAreSkipped) {

@@ -1,6 +1,7 @@
 #include "platform/map/KitMapView.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,30 @@ TEST_F(KitMapViewTest, CameraMovesReportWillMoveChangeAndIdle) {
     ASSERT_FALSE(recorder->calls.empty());
     EXPECT_EQ(recorder->calls.front(), "will move (finger)");
     EXPECT_EQ(recorder->calls.back(), "idle");
+}
+
+// A camera asked for a NaN target jumped to (0, 0), and a drag to 1e308
+// points did the same; both are refused now and the camera stays.
+TEST_F(KitMapViewTest, ANonFiniteTargetOrZoomIsRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    map->setCamera(KitCameraPosition({nan, 11.0}, 12));
+    EXPECT_NEAR(map->camera().target.latitude, kCentre.latitude, 1e-12);
+    EXPECT_FLOAT_EQ(map->camera().zoom, 12);
+    map->setCamera(KitCameraPosition({48.0, 11.0}, std::numeric_limits<float>::infinity()));
+    EXPECT_NEAR(map->camera().target.latitude, 48.0, 1e-12);
+    EXPECT_FLOAT_EQ(map->camera().zoom, 12);
+    map->animateToLocation({nan, nan}, 0.3);
+    RunLoop::main().advance(1);
+    EXPECT_NEAR(map->camera().target.latitude, 48.0, 1e-12);
+
+    map->setCamera(KitCameraPosition(kCentre, 16));
+    TouchDriver finger(window);
+    finger.drag({{100, 500}, {150, 500}, {1e308, 500}});
+    const Coordinate target = map->camera().target;
+    ASSERT_TRUE(std::isfinite(target.latitude) && std::isfinite(target.longitude));
+    EXPECT_NEAR(target.latitude, kCentre.latitude, 1e-9);  // a sideways drag
+    EXPECT_LT(target.longitude, kCentre.longitude);        // moved by the 50 points only
+    EXPECT_GT(target.longitude, kCentre.longitude - 0.01);
 }
 
 TEST_F(KitMapViewTest, ATapGoesToTheMarkerElseTheShapeElseTheMap) {

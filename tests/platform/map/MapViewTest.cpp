@@ -1,5 +1,6 @@
 #include "platform/map/MapView.hpp"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +266,24 @@ TEST_F(MapViewTest, AFingerPanKeepsTheGroundUnderTheFingerAtAnyHeading) {
         EXPECT_NEAR(now.y, to.y, 1e-6);
         EXPECT_EQ(delegate->take(), (Events{"will", "did"}));
     }
+}
+
+// A drag to 1e308 points made the centre's longitude NaN (the clamp passed
+// NaN through), and it stayed NaN for good. Such a move is refused now: the
+// map stays where the last sound move left it.
+TEST_F(MapViewTest, AMoveToANonFiniteCentreIsRefused) {
+    const Point from{100, 500};
+    Coordinate grabbed = map->coordinateForPoint(from, nullptr);
+    fingers.drag({from, {150, 500}, {1e308, 500}, {-1e308, -1e308}});
+    Coordinate centre = map->centerCoordinate();
+    ASSERT_TRUE(std::isfinite(centre.latitude) && std::isfinite(centre.longitude));
+    Point now = map->pointForCoordinate(grabbed, nullptr);
+    EXPECT_NEAR(now.x, 150, 1e-6);
+    EXPECT_NEAR(now.y, 500, 1e-6);
+
+    // The map still moves afterwards.
+    fingers.drag({{200, 400}, {220, 400}, {240, 400}});
+    EXPECT_NEAR(map->pointForCoordinate(grabbed, nullptr).x, 190, 1e-6);
 }
 
 TEST_F(MapViewTest, TheCameraAltitudeStandsForTheScale) {

@@ -125,6 +125,42 @@ TEST_F(HTTPClientTest, TransportFailuresAreErrorsWithoutAReply) {
     EXPECT_EQ(refused.error->code, HTTPErrorCode::CannotConnectToHost);
 }
 
+// Replies used to have no size cap: a 5 MiB reply came back whole, and a
+// server could fill the memory with one tile.
+TEST_F(HTTPClientTest, AReplyLongerThanTheCapIsAFailedRequest) {
+    const size_t cap = HTTPClient::kMaxReplyBytes;
+    EXPECT_EQ(cap, 4u << 20);  // a few MiB: far above a tile or an altitude list
+    struct Case {
+        const char* path;
+        size_t bytes;
+        bool chunked;  // no Content-Length: the length shows only as it arrives
+    } cases[] = {
+        {"/exact", cap, false},  // the cap itself is allowed
+        {"/exact-chunked", cap, true},
+        {"/over", cap + 1, false},         // refused from its Content-Length
+        {"/over-chunked", cap + 1, true},  // cut off as it arrives
+        {"/huge", 5u << 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LoopbackReply reply;
+        reply.contentType = "image/png";
+        reply.body.assign(c.bytes, 'x');
+        reply.chunked = c.chunked;
+        server.serve(c.path, reply);
+        HTTPResponse r = fetch(c.path);
+        if (c.bytes <= cap) {
+            EXPECT_TRUE(r.isSuccess());
+            EXPECT_EQ(r.body.size(), c.bytes);
+        } else {
+            ASSERT_TRUE(r.error.has_value());
+            EXPECT_EQ(r.error->code, HTTPErrorCode::DataLengthExceedsMaximum);
+            EXPECT_EQ(r.statusCode, 0);
+            EXPECT_TRUE(r.body.empty());
+        }
+    }
+}
+
 TEST_F(HTTPClientTest, AsynchronousCompletionRunsOnTheMainQueue) {
     server.serve("/tile.png", LoopbackReply::png(2, 2));
     bool called = false;

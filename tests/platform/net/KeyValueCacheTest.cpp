@@ -64,12 +64,12 @@ TEST_F(KeyValueCacheTest, TheSharedCacheKeepsItsFilesInTheCachesFolderAcrossLaun
 TEST_F(KeyValueCacheTest, MemoryHoldsTheRecentlyUsedWithinItsLimitAndDiskHoldsAll) {
     KeyValueCache cache(platform::appendPathComponent(home(), "small"), 100);
     const Bytes forty(40, 7);
-    cache.setData(forty, "a");
-    cache.setData(forty, "b");
+    ASSERT_TRUE(cache.setData(forty, "a"));
+    ASSERT_TRUE(cache.setData(forty, "b"));
     EXPECT_TRUE(cache.dataForKey("a").has_value());  // "a" is now the most recent
-    cache.setData(forty, "c");                       // "b" leaves memory
+    ASSERT_TRUE(cache.setData(forty, "c"));          // "b" leaves memory
     EXPECT_EQ(cache.memoryBytes(), 80u);
-    cache.setData(Bytes(500, 1), "huge");  // larger than memory: disk only
+    ASSERT_TRUE(cache.setData(Bytes(500, 1), "huge"));  // larger than memory: disk only
     EXPECT_EQ(cache.memoryBytes(), 80u);
 
     // Every entry is still there, from disk.
@@ -96,7 +96,7 @@ TEST_F(KeyValueCacheTest, DamagedFilesAreMissesAndAnEmptiedFolderIsMadeAgain) {
 
     // The settings screen may empty the folder under a running cache.
     KeyValueCache cache(folder);
-    cache.setData(bytesOf("one"), "one");
+    ASSERT_TRUE(cache.setData(bytesOf("one"), "one"));
     ASSERT_TRUE(platform::FileManager::removeItem(folder));
     EXPECT_EQ(cache.dataForKey("one"), bytesOf("one"));  // still in memory
     EXPECT_TRUE(cache.setData(bytesOf("two"), "two"));
@@ -112,8 +112,9 @@ TEST_F(KeyValueCacheTest, ConcurrentUseNeverMixesEntries) {
             for (int k = 0; k < 150; ++k) {
                 // Shared keys across threads, each value naming its key.
                 std::string key = "tile-" + std::to_string((k + t) % 40);
-                cache.setData(bytesOf(key + std::string(static_cast<size_t>(k % 7) * 40, '.')),
-                              key);
+                if (!cache.setData(bytesOf(key + std::string(static_cast<size_t>(k % 7) * 40, '.')),
+                                   key))
+                    ++wrong;
                 std::string other = "tile-" + std::to_string((k * 3 + t) % 40);
                 if (auto back = cache.dataForKey(other)) {
                     std::string text(back->begin(), back->end());

@@ -1,6 +1,7 @@
 #include "platform/net/NetworkMonitor.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -8,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/net/NetworkAccess.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/LoopbackServer.hpp"
 #include "tests/support/ServiceSettingsFile.hpp"
+#include "tests/support/SilentListener.hpp"
 
 namespace {
 
@@ -95,6 +98,33 @@ TEST_F(NetworkMonitorTest, ARunningNotifierOfTheSettingsHostNeedsNoOwner) {
     EXPECT_EQ(reports->list().size(), 1u);
     platform::RunLoop::main().advance(5);
     EXPECT_EQ(waitForReports(2), (std::vector<std::string>{"up", "down"}));
+}
+
+// A check of a host that never answers used to run to its timeout after
+// the notifier was stopped (and then report "down"), holding up whatever
+// waited for the monitor's thread: quitting took up to the whole timeout.
+TEST_F(NetworkMonitorTest, StoppingCancelsACheckUnderWay) {
+    testsupport::SilentListener silent;
+    Reports reports;
+    auto monitor = std::make_shared<NetworkMonitor>(
+        NetworkMonitor::Options{"http://127.0.0.1:" + std::to_string(silent.port()), 30, 60});
+    reports.attach(*monitor);
+    const uint64_t connections = platform::NetworkAccess::activity().loopbackConnections;
+    monitor->startNotifier();
+    // The check is under way once its socket is open.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (platform::NetworkAccess::activity().loopbackConnections == connections &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    ASSERT_GT(platform::NetworkAccess::activity().loopbackConnections, connections);
+
+    // Not a measure of speed: a check left to run would take the whole
+    // minute of its timeout.
+    const auto stopping = std::chrono::steady_clock::now();
+    monitor->stopNotifier();
+    monitor.reset();  // waits for the monitor's thread
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(5));
+    EXPECT_TRUE(reports.list().empty());
 }
 
 }  // namespace

@@ -92,4 +92,30 @@ TEST_F(ServiceSettingsTest, ADamagedFileOrValueFallsBackToTheDefaults) {
     }
 }
 
+// A value of the wrong kind used to be passed over for the shipped default:
+// a host given as {} still sent every tile to tile.openstreetmap.org.
+TEST_F(ServiceSettingsTest, AValueOfTheWrongKindIsABadSettingNotTheDefault) {
+    struct Case {
+        const char* settings;
+        const char* key;
+    } cases[] = {
+        {R"({"tiles": {"standard": {"host": {"name": "x.test"}}}})", keys::kTilesStandardHost},
+        {R"({"elevation": {"host": ["x.test"]}})", keys::kElevationHost},
+        {R"({"monitor": {"host": null}})", keys::kMonitorHost},
+        {R"({"tiles": {"standard": "x.test"}})", keys::kTilesStandardHost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        testsupport::writeServiceSettings(c.settings);
+        relaunch();
+        platform::LogCapture log;
+        auto settings = ServiceSettings::current();
+        EXPECT_EQ(settings->text(c.key), "");
+        EXPECT_EQ(settings->text(c.key), "");
+        ASSERT_EQ(log.lines().size(), 1u);  // reported once
+        EXPECT_NE(log.lines()[0].find(c.key), std::string::npos);
+        EXPECT_NE(log.lines()[0].find("bad setting"), std::string::npos);
+    }
+}
+
 }  // namespace

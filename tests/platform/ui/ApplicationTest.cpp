@@ -103,6 +103,33 @@ TEST_F(ApplicationTest, RotationAsksAgainThenSendsTheSizeToTheVisibleScreen) {
     EXPECT_EQ(Device::current().profile().safeArea(Device::current().orientation()).left, 59);
 }
 
+TEST_F(ApplicationTest, TheInterfaceCatchesUpWithTheDeviceOnceTurningIsAllowed) {
+    std::shared_ptr<RotatingScreen> screen;
+    auto app = std::make_shared<RotatingDelegate>([&] {
+        screen = std::make_shared<RotatingScreen>("A", nullptr);
+        return screen;
+    });
+    Application& application = Application::shared();
+    application.launch(app, profileNamed("phone"));
+    screen->constant = &app->topConstant;
+    EXPECT_EQ(application.deviceOrientation(), InterfaceOrientation::Portrait);
+    EXPECT_FALSE(application.attemptRotationToDeviceOrientation()) << "held as shown";
+
+    // Turned sideways while turning is forbidden: the interface stays.
+    app->autoRotate = false;
+    EXPECT_FALSE(application.rotate(InterfaceOrientation::LandscapeRight));
+    EXPECT_EQ(application.deviceOrientation(), InterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(application.interfaceOrientation(), InterfaceOrientation::Portrait);
+    EXPECT_FALSE(application.attemptRotationToDeviceOrientation()) << "still forbidden";
+
+    app->autoRotate = true;
+    EXPECT_TRUE(application.attemptRotationToDeviceOrientation());
+    EXPECT_EQ(application.interfaceOrientation(), InterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(Screen::main().bounds().size, (Size{844, 390}));
+    EXPECT_EQ(screen->sizes, (std::vector<Size>{{844, 390}})) << "the screen heard of it";
+    EXPECT_FALSE(application.attemptRotationToDeviceOrientation());
+}
+
 TEST_F(ApplicationTest, BackgroundAndURLs) {
     auto app = std::make_shared<TestAppDelegate>([] { return std::make_shared<ViewController>(); });
     Application& application = Application::shared();
