@@ -103,35 +103,40 @@ std::optional<std::string> Toolbox::kmlPathObj(const NewMeasureObj& measure) {
                         measure.name.empty() ? platform::localizedString("UNNAMED") : measure.name);
     createKMLStyles(writer);
     for (const auto& shape : measure.shapesArray) {
-        if (!shape || !shape->pointsArray)
-            continue;
-        const MarkerList& points = *shape->pointsArray;
-        switch (shape->shapeType) {
-            case ShapeTypeRectangle:
-                kmlFromRectangle(writer, points);
-                break;
-            case ShapeTypeLine:
-                kmlFromLine(writer, points);
-                break;
-            case ShapeTypePolygon:
-                kmlFromPolygon(writer, points);
-                break;
-            case ShapeTypeAsterisk:
-                for (size_t j = 1; j < points.size(); ++j) {
-                    kmlFromAster(writer, {points[0], points[j]});
-                }
-                break;
-            default:
-                // Circles, and shapes not given a type yet, are drawn as the
-                // circle of their first two points.
-                kmlFromCircle(writer, points);
-                break;
-        }
+        if (shape)
+            kmlFromShape(writer, *shape);
     }
     std::optional<std::string> document = writer.finish();
     if (!document)
         return std::nullopt;
     return kmlPath(*document);
+}
+
+void Toolbox::kmlFromShape(KMLWriter& writer, const MeasurementObj& shape) {
+    if (!shape.pointsArray)
+        return;
+    const MarkerList& points = *shape.pointsArray;
+    switch (shape.shapeType) {
+        case ShapeTypeRectangle:
+            kmlFromRectangle(writer, points);
+            break;
+        case ShapeTypeLine:
+            kmlFromLine(writer, points);
+            break;
+        case ShapeTypePolygon:
+            kmlFromPolygon(writer, points);
+            break;
+        case ShapeTypeAsterisk:
+            for (size_t j = 1; j < points.size(); ++j) {
+                kmlFromAster(writer, {points[0], points[j]});
+            }
+            break;
+        default:
+            // Circles, and shapes not given a type yet, are drawn as the
+            // circle of their first two points.
+            kmlFromCircle(writer, points);
+            break;
+    }
 }
 
 std::optional<std::string> Toolbox::kmlPath(const std::string& kml) {

@@ -65,6 +65,8 @@ class Toolbox : public platform::StoreProductViewControllerDelegate {
     // and answers its path; nothing when the document or the file could not
     // be written.
     static std::optional<std::string> kmlPathObj(const NewMeasureObj& measure);
+    // One shape's elements by its type, as the whole export writes them.
+    static void kmlFromShape(KMLWriter& writer, const MeasurementObj& shape);
     // Writes a finished document to "velmorant.kml" in the documents folder,
     // atomically, in place of the earlier export (other files are left
     // alone); answers its path, or nothing when the write failed.

@@ -97,8 +97,13 @@ std::shared_ptr<const platform::Image> VECoreManager::getShapeScreenshot(Measure
     }
     double width = maxX - minX;
     double height = maxY - minY;
-    // Also refuses a box so wide that its size overflows.
-    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) {
+    // A circle is drawn in a square as wide as its larger side, so its centre
+    // and a rim point on one row or column of the screen still make a disc;
+    // every other shape on one line has nothing to fill. Also refuses a box
+    // so wide that its size overflows.
+    const bool flat = m.shapeType == ShapeTypeCircle ? !(std::max(width, height) > 0)
+                                                     : !(width > 0) || !(height > 0);
+    if (flat || !std::isfinite(width) || !std::isfinite(height)) {
         return nullptr;
     }
 

@@ -20,6 +20,8 @@ class NewMeasureViewController : public VelmorantRotationViewController {
     explicit NewMeasureViewController(const std::string& layoutName);
 
     void setTransition(const std::shared_ptr<platform::ScreenTransition>& transition);
+    // The back button closes the screen (until the screen's own layout).
+    void registerOutlets(platform::OutletRegistry& registry) override;
     void setTransitioningDelegate(
         const std::shared_ptr<platform::ViewControllerTransitioningDelegate>&) override {}
 

@@ -107,9 +107,28 @@ std::shared_ptr<platform::OverlayRenderer> VelmorantViewController::mapViewRende
     return nullptr;
 }
 
+std::string VelmorantViewController::valueTextOfLabel(const VEAnnotation& label) const {
+    const AppGlobals& g = AppGlobals::shared();
+    if (!label.showArea) {
+        return platform::format("%@ %@", VECoreManager::stringFromDistance(label.distance, false),
+                                g.distanceUnitLabel);
+    }
+    const std::string perimeter = VECoreManager::stringFromDistance(label.perimeter, true);
+    const std::string area = VECoreManager::stringFromArea(label.area);
+    std::string text;
+    if (label.shapeType == ShapeTypeCircle) {
+        text = platform::format(
+            "🅡 %@ %@\n🅟 %@ %@\n🅐 %@ %@", VECoreManager::stringFromDistance(label.radius, false),
+            g.distanceUnitLabel, perimeter, g.perimeterUnitLabel, area, g.areaUnitLabel);
+    } else {
+        text = platform::format("🅓 %@ %@\n🅐 %@ %@", perimeter, g.perimeterUnitLabel, area,
+                                g.areaUnitLabel);
+    }
+    return assignValueToLastMarker(text, label.shapeId);
+}
+
 std::shared_ptr<platform::AnnotationView> VelmorantViewController::mapViewViewForAnnotation(
     platform::MapView& map, const std::shared_ptr<platform::Annotation>& annotation) {
-    const AppGlobals& g = AppGlobals::shared();
     if (auto label = std::dynamic_pointer_cast<VEAnnotation>(annotation)) {
         auto view = std::dynamic_pointer_cast<VEAnnotationView>(
             map.dequeueReusableAnnotationView(kNoteReuseIdentifier));
@@ -118,32 +137,16 @@ std::shared_ptr<platform::AnnotationView> VelmorantViewController::mapViewViewFo
         } else {
             view = std::make_shared<VEAnnotationView>(annotation, kNoteReuseIdentifier);
         }
-        std::string text;
         if (label->showArea) {
             view->setMini(false);
             view->setAngle(0);
-            const std::string perimeter = VECoreManager::stringFromDistance(label->perimeter, true);
-            const std::string area = VECoreManager::stringFromArea(label->area);
-            if (label->shapeType == ShapeTypeCircle) {
-                text = platform::format("🅡 %@ %@\n🅟 %@ %@\n🅐 %@ %@",
-                                        VECoreManager::stringFromDistance(label->radius, false),
-                                        g.distanceUnitLabel, perimeter, g.perimeterUnitLabel, area,
-                                        g.areaUnitLabel);
-            } else {
-                text = platform::format("🅓 %@ %@\n🅐 %@ %@", perimeter, g.perimeterUnitLabel, area,
-                                        g.areaUnitLabel);
-            }
-            text = assignValueToLastMarker(text, label->shapeId);
             view->setHidden(!areaDisplay);
         } else {
             view->setAngle(label->angle - map.camera().heading);
             view->setMini(true);
-            text =
-                platform::format("%@ %@", VECoreManager::stringFromDistance(label->distance, false),
-                                 g.distanceUnitLabel);
             view->setHidden(!distanceDisplay);
         }
-        view->setValue(text);
+        view->setValue(valueTextOfLabel(*label));
         return view;
     }
     if (auto marker = std::dynamic_pointer_cast<MarkerObj>(annotation)) {

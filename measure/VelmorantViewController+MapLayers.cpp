@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int64_t kUndoMenuTag = 2;
 constexpr int64_t kTileLayerMenuTag = 5;
 constexpr int64_t kMapLayerMenuTag = 6;
 constexpr int64_t kKitLayerMenuTag = 7;
@@ -127,29 +126,5 @@ void VelmorantViewController::updateMapStyle(int64_t style) {
         gMapView->setMapStyle(std::nullopt);
     } else if (style >= 1 && style <= 3) {
         gMapView->setMapStyle(styleNamed(kStyleNames[style - 1]));
-    }
-}
-
-void VelmorantViewController::popMenuDidSelectedAtIndex(long index, PopMenu& menu) {
-    DeviceFeedback::generate(DeviceFeedbackSelection);
-    switch (menu.tag()) {
-        case kUndoMenuTag:
-            if (index == 0) {
-                revertPressed(nullptr);
-            } else if (index == 1) {
-                clearPressed();
-            }
-            break;
-        case kTileLayerMenuTag:
-        case kMapLayerMenuTag:
-        case kKitLayerMenuTag: {
-            platform::UserDefaults& defaults = platform::UserDefaults::standard();
-            defaults.setInteger(index, kKeyMapLayer);
-            defaults.synchronize();
-            updateMapLayer(index);
-            break;
-        }
-        default:
-            break;
     }
 }

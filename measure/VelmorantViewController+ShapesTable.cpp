@@ -113,7 +113,7 @@ std::shared_ptr<platform::TableViewCell> VelmorantViewController::cellForRow(
             o.result->setText(updateTotalStatisticValue(true));
     } else if (row - 1 < static_cast<int>(shapes.size())) {
         const auto& shape = shapes[row - 1];
-        shape->shapeImg = getShapeScreenshot(shape);
+        shape->shapeImg = getShapeScreenshot(*shape);
         if (o.image)
             o.image->setImage(shape->shapeImg ? *shape->shapeImg : platform::Image());
         if (o.index) {

@@ -119,7 +119,8 @@ void VelmorantViewController::registerOutlets(platform::OutletRegistry& registry
         };
     };
     registry.action("addMapMarkerPressed", action(&VelmorantViewController::addMapMarkerPressed));
-    // The toolbar and side buttons, the point actions, altitudes and layers.
+    // The toolbar and side buttons, the point actions, altitudes, layers,
+    // menus, saving and the back button.
     using Handler = void (VelmorantViewController::*)(const std::shared_ptr<platform::Control>&);
     const std::pair<const char*, Handler> toolbarActions[] = {
         {"fullScreenPressed", &VelmorantViewController::fullScreenPressed},
@@ -136,6 +137,11 @@ void VelmorantViewController::registerOutlets(platform::OutletRegistry& registry
         {"deleteMarkerPressed", &VelmorantViewController::deleteMarkerPressed},
         {"queryAltitudesPressed", &VelmorantViewController::queryAltitudesPressed},
         {"layerPressed", &VelmorantViewController::layerPressed},
+        // Menus, saving and the back button.
+        {"measureToolboxPressed", &VelmorantViewController::measureToolboxPressed},
+        {"newMeasurePressed", &VelmorantViewController::newMeasurePressed},
+        {"saveMeasuresPressed", &VelmorantViewController::saveMeasuresPressed},
+        {"backPressed", &VelmorantViewController::backPressed},
     };
     for (const auto& [name, handler] : toolbarActions)
         registry.action(name, action(handler));

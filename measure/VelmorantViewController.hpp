@@ -24,9 +24,18 @@
 //                                          the selected point
 //   VelmorantViewController+Altitude.cpp  the altitude query
 //   VelmorantViewController+MapLayers.cpp the map layers and their menus
-//   +KitDrawing, +KitCallbacks, +Menus,
-//   +Layout, +Saving: the operations the above call whose whole work comes
-//                                          with later topics.
+//   VelmorantViewController+KitDrawing.cpp shapes and value labels on the
+//                                          map view kit
+//   VelmorantViewController+KitCallbacks.cpp the map view kit's callbacks, the
+//                                          location callbacks
+//   VelmorantViewController+ShapesTable.cpp the shapes table
+//   VelmorantViewController+Menus.cpp      the menus, new shapes, the shape
+//                                          detail, the guide, the review prompt
+//   VelmorantViewController+TextShare.cpp  the text share
+//   VelmorantViewController+KML.cpp        the KML export
+//   VelmorantViewController+Pictures.cpp   picture shares, shape thumbnails
+//   VelmorantViewController+Layout.cpp     layout, fitting, the back button
+//   VelmorantViewController+Saving.cpp     saving, the detail screens' reports
 //
 // Main thread only. The screen's state is public so that its topics and the
 // tests read it by the names the rest of the app uses.
@@ -50,11 +59,14 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/graphics/Image.hpp"
+#include "platform/map/CoordinateRegion.hpp"
 #include "platform/map/KitMapView.hpp"
 #include "platform/map/LocationManager.hpp"
 #include "platform/map/MapViewDelegate.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/sheets/DocumentInteractionController.hpp"
+#include "platform/widgets/PopTipView.hpp"
 
 namespace platform {
 class Button;
@@ -64,16 +76,18 @@ class GestureRecognizer;
 class ImageView;
 class Label;
 class LayoutConstraint;
+class MapSnapshot;
 class ScreenTransition;
+class ScreenTransitioningDelegate;
 class TableView;
 class View;
 }  // namespace platform
 
-class PopMenu;
+class KMLWriter;
 class SFCSBView;
+class VEAnnotation;
 class VECircle;
 class VELabel;
-class VEAnnotation;
 class VELine;
 class VEPolygon;
 
@@ -123,7 +137,9 @@ class VelmorantViewController : public VelmorantRotationViewController,
                                 public PopMenuDelegate,
                                 public platform::LocationManagerDelegate,
                                 public platform::TableViewDataSource,
-                                public platform::TableViewDelegate {
+                                public platform::TableViewDelegate,
+                                public platform::PopTipViewDelegate,
+                                public platform::DocumentInteractionControllerDelegate {
   public:
     // The root screen: the layout "VelmorantViewControllerPad" on a tablet,
     // else "VelmorantViewController".
@@ -304,6 +320,8 @@ class VelmorantViewController : public VelmorantRotationViewController,
     // Takes the shape's value labels and overlays off the active map; its
     // point marks stay.
     void removeShape(const std::shared_ptr<MeasurementObj>& shape);
+    // The text a value bubble shows for the label's values.
+    std::string valueTextOfLabel(const VEAnnotation& label) const;
     // Answers the text unchanged.
     std::string assignValueToLastMarker(const std::string& text, int64_t shapeId) const;
     void mapViewDidUpdateUserLocation(platform::MapView& map, const platform::Coordinate& location);
@@ -404,12 +422,12 @@ class VelmorantViewController : public VelmorantRotationViewController,
     void layerPressed(const std::shared_ptr<platform::Control>& sender);
     // The map view kit's style alone: 0 none, 1 retro, 2 silver, 3 night.
     void updateMapStyle(int64_t style);
-    // Acts on the undo menu (tag 2) and the layer menus (tags 5, 6, 7).
-    void popMenuDidSelectedAtIndex(long index, PopMenu& menu) override;
 
     // ---- Operations whose whole work comes with later topics ----
     // Saving and the detail screens' callbacks (+Saving.cpp).
-    void saveNewMeasureDB();
+    // Stores the measurement; false when there was nothing to store or the
+    // store refused it.
+    bool saveNewMeasureDB();
     void deleteNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) override;
     void deleteMeasurementShape(const std::shared_ptr<MeasurementObj>& shape) override;
     void updateNewMeasure() override;
@@ -460,11 +478,6 @@ class VelmorantViewController : public VelmorantRotationViewController,
         platform::TableView& tableView, const platform::IndexPath& indexPath) override;
     void didSelectRow(platform::TableView& tableView,
                       const platform::IndexPath& indexPath) override;
-    // The shape's thumbnail from the points' places on the active map; none
-    // below two points or for points on one row or column of the screen
-    // (+Thumbnails.cpp).
-    std::shared_ptr<const platform::Image> getShapeScreenshot(
-        const std::shared_ptr<MeasurementObj>& shape);
     // Toolbar (+Toolbar.cpp).
     void updateFullScreenBtn();
     // Drops the highlight of the selected point.
@@ -491,6 +504,76 @@ class VelmorantViewController : public VelmorantRotationViewController,
     void updateMainToolbarHeight(bool landscape);
     void updateMapViewLayout();
     void animateShape();
+
+    // ---- Menus, sharing, layout and saving ----
+    // The popup menus' choices, by the menu's tag: 0 tool, 1 save and
+    // share, 2 undo, 3 new, 5-7 the map layers of each engine (+Menus.cpp).
+    void popMenuDidSelectedAtIndex(long index, PopMenu& menu) override;
+    void popMenuClosed(PopMenu& menu) override;
+    void measureToolboxPressed(const std::shared_ptr<platform::Control>& sender);
+    void newMeasurePressed(const std::shared_ptr<platform::Control>& sender);
+    // Asks first; "YES" clears the map and starts a fresh measurement.
+    void createNewMeasure();
+    // The guide's next tip after one of its own (+Menus.cpp).
+    void popTipViewWasDismissedByUser(platform::PopTipView& tip) override;
+    // The results and every point's coordinates as text, with a picture of
+    // the map, through the share sheet (+TextShare.cpp).
+    void emailPressed();
+    // The header (name, totals, time) and the numbered point list that the
+    // text share hands on.
+    std::string shareHeaderText() const;
+    std::string sharePointListText() const;
+    // The measurement as "velmorant.kml", offered to other apps (+KML.cpp).
+    void kmlSharePressed();
+    // One placemark holding a value label's totals.
+    void addNotePlaceMarker(KMLWriter& writer, const VEAnnotation& label) const;
+    // The value labels on the active engine's map, in the engine's order;
+    // the red line's label is left out.
+    std::vector<std::shared_ptr<VEAnnotation>> valueLabelsOnMap() const;
+    // Pictures (+Pictures.cpp): the map as shown, or a picture fitted to
+    // the whole measurement (platform map on a phone), with the statistics
+    // text at the bottom, offered as "screenshot.png".
+    void screenshotPressed();
+    void shareScreenShot();
+    void bigScreenshotPressed();
+    // Shares a picture with the statistics text laid over its bottom;
+    // false when the file could not be written.
+    bool sharePicture(const platform::Image& picture);
+    // The region that holds every point and every circle's ring, with a
+    // tenth more on each axis.
+    platform::CoordinateRegion getRegion() const;
+    // Draws the measurement onto a map snapshot of the platform map.
+    platform::Image drawMeasurementOnSnapshot(const platform::MapSnapshot& snapshot) const;
+    // The shape's thumbnail from its points' places on the active map; none
+    // below two points or when they share a column or a row.
+    std::shared_ptr<const platform::Image> getShapeScreenshot(MeasurementObj& shape);
+    // Layout (+Layout.cpp).
+    void viewDidLayoutSubviews() override;
+    // Keeps the centre mark on the map's centre.
+    void updateCenterFrame();
+    // Fits the platform map to the coordinates' box times the ratio, or the
+    // kit camera to their bounds with a margin in points.
+    void centerSelectShapeOnAppleMap(const std::vector<platform::Coordinate>& coordinates,
+                                     double spaceRatio);
+    void centerSelectShapeOnMapViewKit(const std::vector<platform::Coordinate>& coordinates,
+                                       double span);
+    bool shouldChangeCharacters(platform::TextField& field, platform::TextRange range,
+                                const std::string& replacement) override;
+    bool textFieldShouldClear(platform::TextField& field) override;
+    // Leaves the screen in edit mode; otherwise searches.
+    void backPressed(const std::shared_ptr<platform::Control>& sender);
+    void viewWillDisappear(bool animated) override;
+    // The pushing screen's transition; the only way to set this screen's
+    // transitioning delegate.
+    void setTransition(const std::shared_ptr<platform::ScreenTransition>& newTransition);
+    void setTransitioningDelegate(
+        const std::shared_ptr<platform::ViewControllerTransitioningDelegate>&) override {}
+    std::shared_ptr<platform::ScreenTransitioningDelegate> customTransitioningDelegate;
+    // Saving (+Saving.cpp).
+    void saveMeasuresPressed(const std::shared_ptr<platform::Control>& sender);
+    // Fits the map, stores the measurement and, outside edit mode, opens its
+    // detail screen; false when nothing was stored.
+    bool saveNewMeasure();
 
   private:
     std::shared_ptr<VelmorantViewController> self();

@@ -5,23 +5,17 @@
 #include <filesystem>
 #include <optional>
 
-#include "Toolbox/Toolbox.hpp"
 #include "app/simulator/CommandLine.hpp"
 #include "app/simulator/ViewFinder.hpp"
-#include "core/AppGlobals.hpp"
-#include "core/VECoreManager.hpp"
 #include "kit/PopMenu.hpp"
-#include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Services.hpp"
-#include "platform/foundation/UserDefaults.hpp"
 #include "platform/map/Geocoder.hpp"
 #include "platform/map/KitMapView.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Device.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
-#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/Responder.hpp"
 #include "platform/ui/Screen.hpp"
@@ -133,9 +127,6 @@ const std::vector<Simulator::Command>& Simulator::commands() {
          [](Simulator& s, const Args& a) { return s.pressReturn(a); }},
         {"place", "TEXT LATITUDE LONGITUDE", "the place search finds TEXT at the coordinate", 3, 3,
          [](Simulator& s, const Args& a) { return s.place(a); }},
-        {"tool", "polygon|line|rectangle|circle|asterisk",
-         "choose the measuring tool, as the tool menu does", 1, 1,
-         [](Simulator& s, const Args& a) { return s.tool(a); }},
         {"menu", "ROW", "tap a row of the popup menu: its title or number (1 at the top)", 1, 1,
          [](Simulator& s, const Args& a) { return s.menu(a); }},
         {"answer", "BUTTON", "press the button of that title on the alert or sheet on top", 1, 1,
@@ -478,45 +469,6 @@ CommandResult Simulator::place(const Args& args) {
     found.region = {found.coordinate, 0};
     platform::GeocoderAnswers::shared().setPlacemarks(args[0], {found});
     return success();
-}
-
-CommandResult Simulator::tool(const Args& args) {
-    static const char* const names[] = {"polygon", "line", "rectangle", "circle", "asterisk"};
-    int64_t chosen = -1;
-    for (int64_t i = 0; i < 5; ++i) {
-        if (args[0] == names[i])
-            chosen = i;
-    }
-    if (chosen < 0)
-        return failure("tool: \"" + args[0] +
-                       "\" is not a tool (polygon, line, rectangle, circle, asterisk)");
-    auto window = platform::Application::shared().keyWindow();
-    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-        window ? window->rootViewController() : nullptr);
-    auto screen = std::dynamic_pointer_cast<VelmorantViewController>(
-        navigation ? navigation->topViewController() : nullptr);
-    if (!screen)
-        return failure("tool: the measuring screen is not on top");
-    // What choosing a row of the tool menu does: the tool is kept for the
-    // next launches; a measured last shape is followed by a new shape of the
-    // tool, an empty one becomes one.
-    AppGlobals::shared().selectedToolIndex = chosen;
-    platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    defaults.setInteger(chosen, kKeyToolSelectedIdx);
-    const bool kept = defaults.synchronize();
-    const ShapeList& shapes = screen->nMeasureObj->shapesArray;
-    if (shapes.empty() || !shapes.back()->pointsArray->empty()) {
-        screen->createMeasurement(true);
-    } else {
-        shapes.back()->shapeType = chosen;
-        shapes.back()->strokeColor =
-            VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(chosen));
-    }
-    screen->updateMeasureToolBtn();
-    std::vector<std::string> output{std::string("the tool is ") + names[chosen]};
-    if (!kept)
-        output.push_back("(not kept for the next launch: the settings file cannot be written)");
-    return success(output);
 }
 
 CommandResult Simulator::menu(const Args& args) {

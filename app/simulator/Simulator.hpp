@@ -66,7 +66,6 @@ class Simulator {
     CommandResult type(const std::vector<std::string>& args);
     CommandResult pressReturn(const std::vector<std::string>& args);
     CommandResult place(const std::vector<std::string>& args);
-    CommandResult tool(const std::vector<std::string>& args);
     CommandResult menu(const std::vector<std::string>& args);
     CommandResult answer(const std::vector<std::string>& args);
     CommandResult rotate(const std::vector<std::string>& args);

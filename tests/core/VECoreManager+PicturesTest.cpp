@@ -94,6 +94,20 @@ TEST_F(ShapeScreenshot, CircleIsADiscOnASquareCanvas) {
                           {{60, 5}, kClear}});
 }
 
+// Was: no picture when the rim point lay due east or due north of the
+// centre, so such a circle's row and thumbnail stayed empty.
+TEST_F(ShapeScreenshot, ACircleWithItsRimOnTheCentresRowOrColumnIsADisc) {
+    const Color color = Toolbox::getDefaultColorByShape(ShapeTypeCircle);
+    for (const std::vector<Point>& rim :
+         {std::vector<Point>{{50, 20}, {150, 20}}, std::vector<Point>{{50, 20}, {50, 120}}}) {
+        MeasurementObj m = shapeAt(ShapeTypeCircle, rim);
+        auto image = VECoreManager::getShapeScreenshot(m);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), (platform::Size{120, 120}));
+        expectPixels(*image, {{{60, 60}, color}, {{14, 14}, kClear}});
+    }
+}
+
 TEST_F(ShapeScreenshot, OpenShapesAreStrokedThickerOnATablet) {
     // A horizontal-ish line from (0, 0) to (200, 20) of the drawing; the
     // probes sit 6 points beside it, outside a phone's 8-point line and
@@ -149,7 +163,7 @@ TEST_F(ShapeScreenshot, DegenerateShapesGiveNoPictureAndKeepTheirPoints) {
         {"no points", ShapeTypeLine, {}},
         {"one point", ShapeTypePolygon, {{5, 5}}},
         {"same screen y", ShapeTypeLine, {{10, 40}, {90, 40}}},
-        {"same screen x", ShapeTypeCircle, {{10, 40}, {10, 90}}},
+        {"same screen x", ShapeTypeRectangle, {{10, 40}, {10, 90}}},
         {"a NaN position", ShapeTypePolygon, {{10, 10}, {nan, 50}, {60, 70}}},
         {"an infinite position", ShapeTypeRectangle, {{10, 10}, {inf, 50}}},
         {"a box whose size overflows", ShapeTypeLine, {{-1e308, 0}, {1e308, 10}}},

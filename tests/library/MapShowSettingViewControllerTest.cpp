@@ -81,7 +81,7 @@ TEST_F(MapShowSettingViewControllerTest, RadioRowsAndCheckBoxesKeepTheirChoices)
 TEST_F(MapShowSettingViewControllerTest, AStoredPointModeOutsideTheRowsLeavesTheCheckBoxesAlone) {
     launchWithLinks();
     UserDefaults::standard().setInteger(2, kKeyPointDisplay);
-    UserDefaults::standard().synchronize();
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
     relaunchApp();
     auto page = openMapDisplay();
     ASSERT_TRUE(page);

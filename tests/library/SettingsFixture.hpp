@@ -45,6 +45,8 @@ class SettingsTest : public librarytest::LibraryTest {
         std::string settings = offlineSettings();
         settings.insert(settings.size() - 1, links);
         testsupport::writeServiceSettings(settings);
+        if (guideSeen)
+            platform::UserDefaults::standard().setBool(true, kKeyShowGuide0);
         delegate = std::make_shared<VEDelegate>();
         ASSERT_TRUE(platform::Application::shared().launch(delegate, device));
         settle();

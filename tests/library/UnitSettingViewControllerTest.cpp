@@ -229,7 +229,7 @@ TEST_F(UnitSettingViewControllerTest, TheMeasuringScreenFollowsEachChangeAtOnce)
 TEST_F(UnitSettingViewControllerTest, AStoredValueOutsideTheOptionsMarksNoRow) {
     launchWithLinks();
     UserDefaults::standard().setInteger(7, kKeyUnitCoordinate);
-    UserDefaults::standard().synchronize();
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
     relaunchApp();
     auto choice = openUnitChoice(settingstest::KindCoordinate);
     ASSERT_TRUE(choice);

@@ -15,6 +15,7 @@
 #include "core/MeasurementObj.hpp"
 #include "core/VEAnnotation.hpp"
 #include "core/VECoreManager.hpp"
+#include "kit/PopMenu.hpp"
 #include "measure/VEAnnotationView.hpp"
 #include "measure/VEDelegate.hpp"
 #include "measure/VelmorantViewController.hpp"
@@ -23,6 +24,7 @@
 #include "platform/map/CoordinateRegion.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/TableView.hpp"
 #include "platform/ui/TouchDriver.hpp"
 #include "platform/ui/Window.hpp"
 #include "tests/support/FreshServices.hpp"
@@ -84,6 +86,8 @@ class MeasuringScreenTest : public testsupport::FreshServices {
     void launch(const std::string& device = "phone",
                 platform::InterfaceOrientation o = platform::InterfaceOrientation::Portrait) {
         testsupport::writeServiceSettings(offlineSettings());
+        if (guideSeen)
+            platform::UserDefaults::standard().setBool(true, kKeyShowGuide0);
         delegate = std::make_shared<VEDelegate>();
         ASSERT_TRUE(platform::Application::shared().launch(delegate, profile(device, o)));
         settle();
@@ -178,6 +182,23 @@ class MeasuringScreenTest : public testsupport::FreshServices {
         return screen()->mapView->pointForCoordinate(c, nullptr);
     }
 
+    // Taps a view where a finger would (its middle), and lets the result show.
+    void tapView(const std::shared_ptr<platform::View>& view) {
+        const platform::Rect r = view->convertRectTo(view->bounds(), nullptr);
+        fingers.tap({r.midX(), r.midY()});
+        fingers.settle();
+    }
+
+    // Taps a row of the popup menu the screen has open.
+    void chooseMenuRow(long row) {
+        ASSERT_TRUE(screen()->popMenu);
+        platform::TableView& table = *screen()->popMenu->contentView;
+        const platform::Rect r = table.convertRectTo(
+            table.rectForRow(platform::IndexPath::forRow(static_cast<int>(row), 0)), nullptr);
+        fingers.tap({r.midX(), r.midY()});
+        fingers.settle();
+    }
+
     // A tap on the map, then time for the double tap to give up.
     void tapMap(platform::Point at) {
         fingers.tap(at);
@@ -186,6 +207,10 @@ class MeasuringScreenTest : public testsupport::FreshServices {
 
     std::shared_ptr<VEDelegate> delegate;
     platform::TouchDriver fingers;
+    // The first-run guide counts as seen, so that its tips (which close on a
+    // tap anywhere) do not catch the taps of tests about other things; a
+    // test of a first launch sets this to false.
+    bool guideSeen = true;
 };
 
 }  // namespace screen

@@ -99,7 +99,10 @@ TEST_F(VelmorantViewControllerKitCallbacksTest, ATapOnAShapeSelectsItAndAlwaysDr
         EXPECT_EQ(s->selectedCircleShapeGMaps != nullptr, std::string(c.name) == "the circle");
     }
 
-    // A finger on the field, clear of its bubbles and points.
+    // A selected shape opens its detail screen; back on the map, a finger on
+    // the field, clear of its bubbles and points.
+    navigation()->popToRootViewController(false);
+    settle();
     s->shapeSelectedIdx = 0;
     fingers.tap(onKit({z.latitude + 0.0007, z.longitude - 0.0012}));
     fingers.settle();

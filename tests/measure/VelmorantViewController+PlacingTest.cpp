@@ -242,11 +242,19 @@ TEST_F(VelmorantViewControllerPlacingTest, ATapSelectsTheShapeItHits) {
         {"nearer the other line than the red line", {300, 605}, 4},
         {"open map", {330, 450}, 0},
     };
+    // Each selection opens the shape's detail screen, and the test goes back
+    // to the map; in edit mode the map keeps the drawings made above when it
+    // shows again (outside it, it draws the measurement anew).
+    s->isEdit = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s->shapeSelectedIdx = 0;
         tapMap(c.tap);
         EXPECT_EQ(s->shapeSelectedIdx, c.selected);
+        // A selected shape opens its detail screen; back to the map.
+        EXPECT_EQ(navigation()->viewControllers().size(), c.selected ? 2u : 1u);
+        navigation()->popToRootViewController(false);
+        settle(0.5);
     }
 
     // While a point is selected a tap only deselects it.

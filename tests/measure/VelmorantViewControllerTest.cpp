@@ -45,6 +45,7 @@ TEST_F(VelmorantViewControllerTest, LoadsItsDeviceLayoutWithEveryOutletAsTheRoot
         double tableWidth;
     } cases[] = {{"phone", "VelmorantViewController", 10, 44, 150},
                  {"tablet", "VelmorantViewControllerPad", 18, 78, 250}};
+    guideSeen = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         platform::UserDefaults::standard().setInteger(ShapeTypeCircle, "KEY_TOOL_SELECTED_IDX");

@@ -398,9 +398,7 @@ TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
         {"place Nowhere 91 0",
          "place: \"91 0\" is not a coordinate (latitude within 90, longitude within 180 degrees)"},
         {"place Nowhere 0", "place: missing argument; usage: place TEXT LATITUDE LONGITUDE"},
-        {"tool hexagon",
-         "tool: \"hexagon\" is not a tool (polygon, line, rectangle, circle, asterisk)"},
-        {"tool line", "tool: the measuring screen is not on top"},
+        {"tool line", "unknown command \"tool\" (type help for the list)"},
         // These tapped some view without an outlet, and moved a map to NaN.
         {"tap \"\"", "tap: the target is empty (give an outlet, a visible title, or X Y)"},
         {"texts \"\"", "texts: no view on the screen has the outlet \"\""},
@@ -463,22 +461,34 @@ TEST_F(SimulatorTest, ASearchAndAToolChoiceOnTheMeasuringScreen) {
     EXPECT_NEAR(screen->mapView->centerCoordinate().longitude, 13.405, 1e-9);
     EXPECT_FALSE(screen->topbarSearchField->isFirstResponder());
 
-    // An empty shape takes the tool's type; after a point, the tool starts
-    // the next shape. The choice is kept for the next launch.
-    CommandResult line = sim.execute("tool line");
-    ASSERT_TRUE(line.ok) << line.error;
-    EXPECT_EQ(line.output, std::vector<std::string>{"the tool is line"});
+    // The first-run guide's three tips, each closed by a tap anywhere.
+    for (int tip = 0; tip < 3; ++tip) {
+        ASSERT_TRUE(sim.execute("tap 195 600").ok);
+        ASSERT_TRUE(sim.execute("wait 0.5").ok);
+    }
+
+    // The tool menu of the tool button: an empty shape takes the tool's
+    // type; after a point, the tool starts the next shape. The choice is
+    // kept for the next launch.
+    for (const char* line : {"tap toolBtn", "wait 0.5", "menu Line", "wait 0.5"}) {
+        CommandResult r = sim.execute(line);
+        ASSERT_TRUE(r.ok) << line << ": " << r.error;
+    }
     ASSERT_EQ(screen->nMeasureObj->shapesArray.size(), 1u);
     EXPECT_EQ(screen->nMeasureObj->shapesArray[0]->shapeType, ShapeTypeLine);
     ASSERT_TRUE(sim.execute("tap addMarkerBtn").ok);
     EXPECT_EQ(screen->pointsArray->size(), 1u);
-    ASSERT_TRUE(sim.execute("tool circle").ok);
+    for (const char* line : {"tap toolBtn", "wait 0.5", "menu 4", "wait 0.5"}) {
+        CommandResult r = sim.execute(line);
+        ASSERT_TRUE(r.ok) << line << ": " << r.error;
+    }
     ASSERT_EQ(screen->nMeasureObj->shapesArray.size(), 2u);
     EXPECT_EQ(screen->nMeasureObj->shapesArray[1]->shapeType, ShapeTypeCircle);
     EXPECT_EQ(screen->shapeSelectedIdx, 2);
     EXPECT_EQ(AppGlobals::shared().selectedToolIndex, ShapeTypeCircle);
     EXPECT_EQ(platform::UserDefaults::standard().integerForKey("KEY_TOOL_SELECTED_IDX"),
               ShapeTypeCircle);
+    EXPECT_EQ(screen->measureStaticLabel->text(), "CIRCLE");
 }
 
 TEST_F(SimulatorTest, AnEngineChoiceSwitchesTheMeasuringScreensMap) {
@@ -507,6 +517,10 @@ TEST_F(SimulatorTest, AnEngineChoiceSwitchesTheMeasuringScreensMap) {
              {"wait 0.5", "tap backBtn", "wait 1", "tap backBtn", "wait 1", "tap backBtn", "wait 1"})
             run(line);
     };
+    // The first-run guide's three tips, each closed by a tap.
+    for (const std::string line :
+         {"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5"})
+        run(line);
     chooseEngine("MapViewKit");
     EXPECT_EQ(platform::UserDefaults::standard().integerForKey("unitmaptype"), 1);
     EXPECT_EQ(AppGlobals::shared().mapEngine, MapEngineMapViewKit);

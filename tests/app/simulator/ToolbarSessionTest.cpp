@@ -38,6 +38,10 @@ class ToolbarSessionTest : public testsupport::FreshServices {
         setup.makeDelegate = [made] { return made; };
         sim = std::make_unique<Simulator>(setup);
         ASSERT_TRUE(sim->launch());
+        // The first-run guide's three tips, each closed by a tap, as a person
+        // does.
+        run({"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5", "tap 195 600",
+             "wait 0.5"});
     }
 
     void TearDown() override {
@@ -75,7 +79,7 @@ class ToolbarSessionTest : public testsupport::FreshServices {
 };
 
 TEST_F(ToolbarSessionTest, UndoEraserClearAndPointActionsByFinger) {
-    run({"tool line", "pan 52.4750 13.4000", "zoom 15", "pan 52.4750 13.4000", "tap addMarkerBtn",
+    run({"tap toolBtn", "wait 0.5", "menu Line", "wait 2", "pan 52.4750 13.4000", "zoom 15", "pan 52.4750 13.4000", "tap addMarkerBtn",
          "pan 52.4760 13.4030", "tap addMarkerBtn", "pan 52.4750 13.4060", "tap addMarkerBtn",
          "pan 52.4760 13.4090", "tap addMarkerBtn"});
     ASSERT_EQ(points(), 4u);
