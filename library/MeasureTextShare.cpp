@@ -2,7 +2,6 @@
 
 #include "core/VECoreManager.hpp"
 #include "platform/foundation/Format.hpp"
-#include "platform/ui/ViewController.hpp"
 
 std::string MeasureTextShare::headerText(const NewMeasureObj& measure) {
     return platform::format("%@\n%@\n%@\n", measure.name, measure.timestamp, measure.describe);
@@ -11,8 +10,11 @@ std::string MeasureTextShare::headerText(const NewMeasureObj& measure) {
 std::string MeasureTextShare::pointListText(const MarkerList& points) {
     std::string text;
     long number = 0;
+    // No shape has the type -1, so the first point always gets a heading.
     int64_t previousType = -1;
     for (const auto& point : points) {
+        if (!point)
+            continue;
         if (point->shapeType != previousType) {
             text += platform::format("%@\n", VECoreManager::stringFromShapeType(point->shapeType));
             previousType = point->shapeType;
@@ -24,32 +26,27 @@ std::string MeasureTextShare::pointListText(const MarkerList& points) {
     return text;
 }
 
-const std::vector<platform::ActivityType>& MeasureTextShare::excludedActivityTypes() {
-    static const std::vector<platform::ActivityType> kExcluded = {
-        platform::ActivityTypePrint,
-        platform::ActivityTypeCopyToPasteboard,
-        platform::ActivityTypeAssignToContact,
-        platform::ActivityTypeSaveToCameraRoll,
-        platform::ActivityTypeAddToReadingList,
-        platform::ActivityTypePostToFlickr,
-        platform::ActivityTypePostToVimeo,
-        platform::ActivityTypePostToTencentWeibo,
-        platform::ActivityTypeAirDrop,
-        platform::ActivityTypeOpenInIBooks,
-    };
-    return kExcluded;
+std::vector<platform::ActivityType> MeasureTextShare::excludedActivityTypes() {
+    return {platform::ActivityTypePrint,
+            platform::ActivityTypeCopyToPasteboard,
+            platform::ActivityTypeAssignToContact,
+            platform::ActivityTypeSaveToCameraRoll,
+            platform::ActivityTypeAddToReadingList,
+            platform::ActivityTypePostToFlickr,
+            platform::ActivityTypePostToVimeo,
+            platform::ActivityTypePostToTencentWeibo,
+            platform::ActivityTypeAirDrop,
+            platform::ActivityTypeOpenInIBooks};
 }
 
-std::shared_ptr<platform::ActivityViewController> MeasureTextShare::share(
-    platform::ViewController& presenter, const std::shared_ptr<platform::View>& sourceView,
-    const NewMeasureObj& measure, const MarkerList& points) {
+std::shared_ptr<platform::ActivityViewController> MeasureTextShare::makeSheet(
+    const NewMeasureObj& measure, const MarkerList& points,
+    const std::shared_ptr<platform::View>& source) {
     auto sheet =
         std::make_shared<platform::ActivityViewController>(std::vector<platform::ActivityItem>{
             platform::ActivityItem::makeText(headerText(measure)),
-            platform::ActivityItem::makeText(pointListText(points)),
-        });
+            platform::ActivityItem::makeText(pointListText(points))});
     sheet->setExcludedActivityTypes(excludedActivityTypes());
-    sheet->setPopoverSourceView(sourceView);
-    presenter.present(sheet, true);
+    sheet->setPopoverSourceView(source);
     return sheet;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The plain-text share of a measurement that the measurement and shape
-// details offer: a header (name, save time, description) and the numbered
-// list of every point's WGS-84 coordinate, headed by shape type, handed to
-// the share sheet as two texts.
+// The plain text a measurement is shared as from its detail screens (the
+// measurement's and each shape's share the same text): a header with the
+// measurement's name, save time and description, then every point's WGS-84
+// position, numbered over the whole measurement, under the name of its shape
+// type wherever the type changes.
 
 #include <memory>
 #include <string>
@@ -14,24 +15,25 @@
 
 namespace platform {
 class View;
-class ViewController;
-}  // namespace platform
+}
 
 class MeasureTextShare {
   public:
-    // "name\ntimestamp\ndescription\n", each as stored.
+    // "name\ntimestamp\ndescription\n", each value as it stands (an unset
+    // one leaves its line empty).
     static std::string headerText(const NewMeasureObj& measure);
-    // One line "n lat, lng" (three decimals, WGS-84) per point, numbered from
-    // 1 over the whole list; the shape type's name stands before a point
-    // whose type differs from the point before, so consecutive shapes of one
-    // type share a heading.
+    // One line "n latitude, longitude" per point with three decimals, in the
+    // list's order; a line with the shape type's name before each point whose
+    // type differs from the previous point's. Consecutive shapes of one type
+    // share one heading, and the numbers run on across shapes.
     static std::string pointListText(const MarkerList& points);
-    // The ten activities every share sheet of the app leaves out.
-    static const std::vector<platform::ActivityType>& excludedActivityTypes();
 
-    // Presents the share sheet with the header and the point list from the
-    // screen, anchored on the source view (where it points on a tablet).
-    static std::shared_ptr<platform::ActivityViewController> share(
-        platform::ViewController& presenter, const std::shared_ptr<platform::View>& sourceView,
-        const NewMeasureObj& measure, const MarkerList& points);
+    // The activities every share sheet of the app leaves out.
+    static std::vector<platform::ActivityType> excludedActivityTypes();
+
+    // The share sheet of the two texts, header first, anchored at the source
+    // view (which places it on a tablet). The caller presents it.
+    static std::shared_ptr<platform::ActivityViewController> makeSheet(
+        const NewMeasureObj& measure, const MarkerList& points,
+        const std::shared_ptr<platform::View>& source);
 };

@@ -614,7 +614,7 @@ void MeasurementViewController::exportByKML(const std::shared_ptr<platform::Tabl
 }
 
 void MeasurementViewController::exportByCSV(const std::shared_ptr<platform::TableViewCell>& cell) {
-    MeasureTextShare::share(*this, cell, *nMeasureObj, *pointsArray);
+    present(MeasureTextShare::makeSheet(*nMeasureObj, *pointsArray, cell), true);
 }
 
 // ---- Deleting -----------------------------------------------------------------------------
