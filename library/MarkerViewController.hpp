@@ -1,22 +1,102 @@
 #pragma once
-// The detail and edit screen of one point: name, latitude, longitude and
-// altitude, the one-point altitude query, save and delete. (Skeleton: the
-// screen's work comes with the point-detail topic.)
+// The detail and edit screen of one point: its map, the name, latitude,
+// longitude and altitude fields, the one-point altitude query, save and
+// delete.
+//
+// Typing changes only pending values; the save applies them to the point
+// (shared with the pushing screen) and writes it to the store. A latitude
+// outside ±90, a longitude outside ±180 or a text that is not a number is
+// refused at the save with a message naming the field; the other fields
+// are saved.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/MarkerObj.hpp"
+#include "library/PointMapCell.hpp"
 #include "measure/MarkerViewControllerDelegate.hpp"
 #include "measure/VelmorantRotationViewController.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/TableView.hpp"
+#include "platform/ui/TextField.hpp"
 
-class MarkerViewController : public VelmorantRotationViewController {
+class MarkerViewController : public VelmorantRotationViewController,
+                             public platform::TableViewDataSource,
+                             public platform::TableViewDelegate {
   public:
     // The pushing screen chooses the layout ("MarkerViewController", or
     // "MarkerViewControllerPad" on a tablet).
     explicit MarkerViewController(const std::string& layoutName);
 
+    // The start values of the pending edits, which mean "untouched": the
+    // platform's invalid coordinate and the unknown altitude.
+    static constexpr double kUntouchedDegrees = -180;
+    // Feet in a metre, as the altitude setting converts.
+    static constexpr double kFeetPerMeter = 3.2808399;
+
     // Set by the pushing screen before the push.
     std::shared_ptr<MarkerObj> marker;
     std::weak_ptr<MarkerViewControllerDelegate> delegate;
+
+    // Pending edits, applied by the save and kept after it.
+    double latUpdated = kUntouchedDegrees;
+    double lngUpdated = kUntouchedDegrees;
+    double altUpdated = AltitudeUnknown;  // in the user's altitude unit
+    std::string nameUpdated;
+
+    std::weak_ptr<platform::TableView> tableView;
+    std::weak_ptr<platform::Label> titleLabel;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // The four fields' editing changes. An empty text changes nothing.
+    void nameEdit(const std::shared_ptr<platform::Control>& sender);
+    void latEdit(const std::shared_ptr<platform::Control>& sender);
+    void lngEdit(const std::shared_ptr<platform::Control>& sender);
+    void altEdit(const std::shared_ptr<platform::Control>& sender);
+
+    // Applies the pending edits to the point and stores it; the screen stays.
+    void savePressed(const std::shared_ptr<platform::Control>& sender);
+    // Drops the pending edits and goes back.
+    void closePressed(const std::shared_ptr<platform::Control>& sender);
+
+    // The elevation service is asked for this point's altitude, whether or
+    // not it has one, a moment after the progress display shows.
+    void queryAltitudePressed();
+    void startQuery();
+    void querying();
+    // Tells the delegate, then goes back; the delegate deletes.
+    void deleteNow();
+
+    // A field's text as a number: the whole text (blanks around it aside)
+    // one finite decimal number, else nothing. A unit given may follow the
+    // number, as the altitude field shows its value with its unit.
+    static std::optional<double> numberInText(const std::string& text,
+                                              const std::string& unit = "");
+
+    // ---- Table: the map, the four fields, the two actions ----
+    int numberOfSections(platform::TableView& table) override { return 3; }
+    int numberOfRows(platform::TableView& table, int section) override;
+    std::shared_ptr<platform::TableViewCell> cellForRow(
+        platform::TableView& table, const platform::IndexPath& indexPath) override;
+    std::optional<double> heightForRow(platform::TableView& table,
+                                       const platform::IndexPath& indexPath) override;
+    std::optional<double> heightForHeader(platform::TableView& table, int section) override;
+    std::optional<double> heightForFooter(platform::TableView& table, int section) override;
+    void didSelectRow(platform::TableView& table, const platform::IndexPath& indexPath) override;
+
+    void registerOutlets(platform::OutletRegistry& registry) override;
+
+  private:
+    std::shared_ptr<MarkerViewController> self();
+    // The text of a field that sent an editing change; none when it is empty.
+    static std::optional<std::string> typedText(const std::shared_ptr<platform::Control>& sender);
+    void showDeleteAlert();
+
+    // Whether the last text typed in a number field was refused.
+    bool latRefused_ = false;
+    bool lngRefused_ = false;
+    bool altRefused_ = false;
 };
