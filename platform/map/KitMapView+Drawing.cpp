@@ -105,7 +105,7 @@ double popScale(const KitMarker& marker, double appearedAt, double now) {
 
 std::shared_ptr<KitMarker> KitMapView::markerAtPoint(Point p) const {
     KitProjection projection = this->projection();
-    auto sorted = sortedObjects();
+    const ObjectSet& sorted = objects_;
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         auto marker = std::dynamic_pointer_cast<KitMarker>(*it);
         if (!marker || !marker->isTappable() || !iconShows(marker->iconView().get()))
@@ -120,7 +120,7 @@ std::shared_ptr<KitMarker> KitMapView::markerAtPoint(Point p) const {
 
 std::shared_ptr<KitOverlay> KitMapView::shapeAtPoint(Point p) const {
     const MapViewport viewport = projection().viewport();
-    auto sorted = sortedObjects();
+    const ObjectSet& sorted = objects_;
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         const auto& object = *it;
         if (!object->isTappable())
@@ -148,7 +148,7 @@ std::shared_ptr<KitOverlay> KitMapView::shapeAtPoint(Point p) const {
 
 std::shared_ptr<KitMarker> KitMapView::draggableMarkerAtPoint(Point p) const {
     KitProjection projection = this->projection();
-    auto sorted = sortedObjects();
+    const ObjectSet& sorted = objects_;
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         auto marker = std::dynamic_pointer_cast<KitMarker>(*it);
         if (!marker || !iconShows(marker->iconView().get()))
@@ -178,7 +178,7 @@ void KitMapView::draw(Canvas& canvas, const Rect& rect) {
                         background.land.withAlpha(kStyleWashAlpha));
     }
     double now = RunLoop::main().now();
-    for (const auto& object : sortedObjects()) {
+    for (const auto& object : objects_) {
         if (auto marker = std::dynamic_pointer_cast<KitMarker>(object)) {
             drawMarker(canvas, projection, *marker, now);
         } else {

@@ -330,6 +330,14 @@ MapBackgroundStyle KitMapView::backgroundStyle() const {
 
 // ---- Objects ----------------------------------------------------------------------------------
 
+bool KitMapView::DrawingOrder::less(const KitOverlay& a, const KitOverlay& b) {
+    if (a.marker_ != b.marker_)
+        return b.marker_;  // shapes first
+    if (a.zIndex_ != b.zIndex_)
+        return a.zIndex_ < b.zIndex_;
+    return a.order_ < b.order_;
+}
+
 void KitMapView::addObject(const std::shared_ptr<KitMapView>& self,
                            const std::shared_ptr<KitOverlay>& object) {
     object->map_ = self;
@@ -337,11 +345,14 @@ void KitMapView::addObject(const std::shared_ptr<KitMapView>& self,
     if (auto marker = std::dynamic_pointer_cast<KitMarker>(object)) {
         marker->appearedAt_ = RunLoop::main().now();
     }
-    objects_.push_back(object);
+    // The newest comes last among its z-index, most often at the very end.
+    objects_.insert(objects_.end(), object);
 }
 
 void KitMapView::removeObject(const std::shared_ptr<KitOverlay>& object) {
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), object), objects_.end());
+    auto it = objects_.find(object.get());
+    if (it != objects_.end() && *it == object)
+        objects_.erase(it);
     object->map_.reset();
     if (selected_ == object)
         selected_.reset();
@@ -349,28 +360,25 @@ void KitMapView::removeObject(const std::shared_ptr<KitOverlay>& object) {
         dragged_.reset();
 }
 
-std::vector<std::shared_ptr<KitOverlay>> KitMapView::sortedObjects() const {
-    std::vector<std::shared_ptr<KitOverlay>> sorted = objects_;
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        bool am = dynamic_cast<const KitMarker*>(a.get()) != nullptr;
-        bool bm = dynamic_cast<const KitMarker*>(b.get()) != nullptr;
-        if (am != bm)
-            return bm;  // shapes first
-        if (a->zIndex() != b->zIndex())
-            return a->zIndex() < b->zIndex();
-        return a->order_ < b->order_;
-    });
-    return sorted;
+void KitMapView::changeOrder(KitOverlay& object, const std::function<void()>& change) {
+    auto it = objects_.find(&object);
+    if (it == objects_.end() || it->get() != &object) {
+        change();
+        return;
+    }
+    auto node = objects_.extract(it);
+    change();
+    objects_.insert(std::move(node));
 }
 
 std::vector<std::shared_ptr<KitOverlay>> KitMapView::overlays() const {
-    return sortedObjects();
+    return {objects_.begin(), objects_.end()};
 }
 
 void KitMapView::clear() {
-    std::vector<std::shared_ptr<KitOverlay>> all;
+    ObjectSet all;
     all.swap(objects_);
-    for (auto& object : all)
+    for (const auto& object : all)
         object->map_.reset();
     selected_.reset();
     dragged_.reset();

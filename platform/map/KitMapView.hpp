@@ -17,8 +17,10 @@
 // (on every frame of an animation or pan) and idle (once the camera rests,
 // on a later turn of the main loop).
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/foundation/RunLoop.hpp"
@@ -140,7 +142,9 @@ class KitMapView : public View {
     std::shared_ptr<KitMarker> selectedMarker() const { return selected_; }
     void setSelectedMarker(const std::shared_ptr<KitMarker>& marker);
 
-    // Every object on the map, markers included, in drawing order.
+    // Every object on the map, markers included, in drawing order. The map
+    // keeps them in that order as they come and go, so adding or taking off
+    // one object takes logarithmic time however many there are.
     std::vector<std::shared_ptr<KitOverlay>> overlays() const;
     // Takes everything off the map.
     void clear();
@@ -163,7 +167,25 @@ class KitMapView : public View {
     void addObject(const std::shared_ptr<KitMapView>& self,
                    const std::shared_ptr<KitOverlay>& object);
     void removeObject(const std::shared_ptr<KitOverlay>& object);
-    std::vector<std::shared_ptr<KitOverlay>> sortedObjects() const;
+    // Applies a change of the object's z-index, keeping the drawing order.
+    void changeOrder(KitOverlay& object, const std::function<void()>& change);
+
+    // Shapes first, then markers; by z-index; then by when they came.
+    struct DrawingOrder {
+        using is_transparent = void;
+        static bool less(const KitOverlay& a, const KitOverlay& b);
+        bool operator()(const std::shared_ptr<KitOverlay>& a,
+                        const std::shared_ptr<KitOverlay>& b) const {
+            return less(*a, *b);
+        }
+        bool operator()(const std::shared_ptr<KitOverlay>& a, const KitOverlay* b) const {
+            return less(*a, *b);
+        }
+        bool operator()(const KitOverlay* a, const std::shared_ptr<KitOverlay>& b) const {
+            return less(*a, *b);
+        }
+    };
+    using ObjectSet = std::set<std::shared_ptr<KitOverlay>, DrawingOrder>;
 
     // Camera moves and their callbacks.
     void changeCamera(const KitCameraPosition& next);
@@ -207,7 +229,7 @@ class KitMapView : public View {
     KitUISettings settings_;
     std::weak_ptr<KitMapViewDelegate> delegate_;
 
-    std::vector<std::shared_ptr<KitOverlay>> objects_;
+    ObjectSet objects_;  // in drawing order
     uint64_t nextOrder_ = 0;
     std::shared_ptr<KitMarker> selected_;
 

@@ -60,7 +60,7 @@ class KitMarker : public KitOverlay {
 
   private:
     friend class KitMapView;
-    explicit KitMarker(const Coordinate& position) : KitOverlay(true), position_(position) {}
+    explicit KitMarker(const Coordinate& position) : KitOverlay(true, true), position_(position) {}
 
     Coordinate position_;
     std::shared_ptr<View> iconView_;

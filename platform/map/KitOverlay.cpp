@@ -19,6 +19,16 @@ void KitOverlay::setMap(const std::shared_ptr<KitMapView>& map) {
         map->addObject(map, self);
 }
 
+void KitOverlay::setZIndex(int32_t z) {
+    if (z == zIndex_)
+        return;
+    if (auto map = map_.lock()) {
+        map->changeOrder(*this, [this, z] { zIndex_ = z; });
+    } else {
+        zIndex_ = z;
+    }
+}
+
 std::shared_ptr<KitPolyline> KitPolyline::make(const KitPath& path) {
     return std::shared_ptr<KitPolyline>(new KitPolyline(path));
 }

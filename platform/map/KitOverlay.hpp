@@ -35,7 +35,7 @@ class KitOverlay : public std::enable_shared_from_this<KitOverlay> {
     // Higher draws above and is tapped first; equal ones in the order they
     // went on the map. Markers always draw above shapes.
     int32_t zIndex() const { return zIndex_; }
-    void setZIndex(int32_t z) { zIndex_ = z; }
+    void setZIndex(int32_t z);
     // Whatever the app keeps with the object (a record, a shape's id).
     const std::any& userData() const { return userData_; }
     void setUserData(std::any data) { userData_ = std::move(data); }
@@ -44,12 +44,14 @@ class KitOverlay : public std::enable_shared_from_this<KitOverlay> {
     void setMap(const std::shared_ptr<KitMapView>& map);
 
   protected:
-    explicit KitOverlay(bool tappable) : tappable_(tappable) {}
+    explicit KitOverlay(bool tappable, bool marker = false)
+        : tappable_(tappable), marker_(marker) {}
 
   private:
     friend class KitMapView;
     std::string title_;
     bool tappable_;
+    const bool marker_;  // markers draw above every shape
     int32_t zIndex_ = 0;
     std::any userData_;
     std::weak_ptr<KitMapView> map_;

@@ -430,22 +430,21 @@ void MapView::addOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays)
 }
 
 void MapView::insertOverlay(const std::shared_ptr<Overlay>& overlay, size_t index) {
-    if (!overlay || renderers_.count(overlay.get()))
+    if (!overlay || overlays_.contains(overlay.get()))
         return;
-    index = std::min(index, overlays_.size());
-    overlays_.insert(overlays_.begin() + static_cast<std::ptrdiff_t>(index), overlay);
-    renderers_[overlay.get()] = makeRenderer(overlay);
+    overlays_.insert(index, overlay, nullptr);
+    // Made once the overlay is in the list, as the delegate may look for it.
+    std::shared_ptr<OverlayRenderer> renderer = makeRenderer(overlay);
+    if (auto* slot = overlays_.find(overlay.get()))
+        *slot = std::move(renderer);
     setNeedsDisplay();
     if (std::dynamic_pointer_cast<TileOverlay>(overlay))
         scheduleTileRequests();
 }
 
 void MapView::removeOverlay(const std::shared_ptr<Overlay>& overlay) {
-    auto it = std::find(overlays_.begin(), overlays_.end(), overlay);
-    if (it == overlays_.end())
+    if (!overlay || !overlays_.erase(overlay.get()))
         return;
-    overlays_.erase(it);
-    renderers_.erase(overlay.get());
     setNeedsDisplay();
     // The map's own tiles may show again.
     if (std::dynamic_pointer_cast<TileOverlay>(overlay))
@@ -458,16 +457,24 @@ void MapView::removeOverlays(const std::vector<std::shared_ptr<Overlay>>& overla
         removeOverlay(o);
 }
 
+void MapView::bringOverlaysToFront(const std::vector<std::shared_ptr<Overlay>>& overlays) {
+    bool moved = false;
+    for (const auto& o : overlays)
+        moved = (o && overlays_.moveToBack(o.get())) || moved;
+    if (moved)
+        setNeedsDisplay();
+}
+
 std::shared_ptr<OverlayRenderer> MapView::rendererForOverlay(
     const std::shared_ptr<Overlay>& overlay) const {
-    auto it = renderers_.find(overlay.get());
-    return it == renderers_.end() ? nullptr : it->second;
+    const auto* renderer = overlay ? overlays_.find(overlay.get()) : nullptr;
+    return renderer ? *renderer : nullptr;
 }
 
 size_t MapView::pendingTileCount() const {
     size_t pending = baseMap_->pendingCount();
-    for (const auto& [overlay, renderer] : renderers_) {
-        if (auto tiles = std::dynamic_pointer_cast<TileOverlayRenderer>(renderer))
+    for (const auto& entry : overlays_) {
+        if (auto tiles = std::dynamic_pointer_cast<TileOverlayRenderer>(entry.value))
             pending += tiles->tiles().pendingCount();
     }
     return pending;
@@ -482,9 +489,9 @@ void MapView::setMapType(MapType type) {
 }
 
 void MapView::chooseBaseMap() {
-    for (const auto& overlay : overlays_) {
-        auto tiles = std::dynamic_pointer_cast<TileOverlay>(overlay);
-        if (tiles && tiles->canReplaceMapContent() && rendererForOverlay(overlay)) {
+    for (const auto& entry : overlays_) {
+        auto tiles = std::dynamic_pointer_cast<TileOverlay>(entry.object);
+        if (tiles && tiles->canReplaceMapContent() && entry.value) {
             baseMap_->setMap(std::nullopt);
             return;
         }
@@ -529,8 +536,8 @@ void MapView::requestTiles(double screenScale) {
         return;
     chooseBaseMap();
     baseMap_->requestTiles(viewport_, screenScale);
-    for (const auto& [overlay, renderer] : renderers_) {
-        if (auto tiles = std::dynamic_pointer_cast<TileOverlayRenderer>(renderer))
+    for (const auto& entry : overlays_) {
+        if (auto tiles = std::dynamic_pointer_cast<TileOverlayRenderer>(entry.value))
             tiles->tiles().requestTiles(viewport_, screenScale);
     }
 }
@@ -544,9 +551,9 @@ void MapView::addAnnotation(const std::shared_ptr<Annotation>& annotation) {
 void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
     std::vector<std::shared_ptr<AnnotationView>> added;
     for (const auto& annotation : annotations) {
-        if (!annotation || views_.count(annotation.get()))
+        if (!annotation || annotations_.contains(annotation.get()))
             continue;
-        annotations_.push_back(annotation);
+        annotations_.pushBack(annotation, nullptr);
         std::shared_ptr<AnnotationView> view;
         if (auto d = delegate())
             view = d->mapViewViewForAnnotation(*this, annotation);
@@ -554,7 +561,9 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& ann
             view = std::make_shared<PinAnnotationView>(annotation, std::string());
         if (view->annotation() != annotation)
             view->setAnnotation(annotation);
-        views_[annotation.get()] = view;
+        // The delegate may have taken the annotation off again.
+        if (auto* slot = annotations_.find(annotation.get()))
+            *slot = view;
         addSubview(view);
         placeAnnotationView(*annotation, *view);
         added.push_back(view);
@@ -566,17 +575,14 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& ann
 }
 
 void MapView::removeAnnotation(const std::shared_ptr<Annotation>& annotation) {
-    auto it = std::find(annotations_.begin(), annotations_.end(), annotation);
-    if (it == annotations_.end())
+    if (!annotation || !annotations_.contains(annotation.get()))
         return;
     if (selected_ == annotation)
         deselectAnnotation(annotation, false);
-    annotations_.erase(it);
-    auto v = views_.find(annotation.get());
-    if (v == views_.end())
+    auto entry = annotations_.erase(annotation.get());
+    if (!entry || !entry->value)
         return;
-    std::shared_ptr<AnnotationView> view = v->second;
-    views_.erase(v);
+    std::shared_ptr<AnnotationView> view = entry->value;
     view->removeFromSuperview();
     if (!view->reuseIdentifier().empty()) {
         // Views that are made anew each time are never dequeued; the pool
@@ -593,10 +599,22 @@ void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& 
         removeAnnotation(a);
 }
 
+void MapView::bringAnnotationsToFront(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+    std::vector<std::shared_ptr<View>> views;
+    views.reserve(annotations.size());
+    for (const auto& a : annotations) {
+        if (!a || !annotations_.moveToBack(a.get()))
+            continue;
+        if (const auto* view = annotations_.find(a.get()); view && *view)
+            views.push_back(*view);
+    }
+    bringSubviewsToFront(views);
+}
+
 std::shared_ptr<AnnotationView> MapView::viewForAnnotation(
     const std::shared_ptr<Annotation>& annotation) const {
-    auto it = views_.find(annotation.get());
-    return it == views_.end() ? nullptr : it->second;
+    const auto* view = annotation ? annotations_.find(annotation.get()) : nullptr;
+    return view ? *view : nullptr;
 }
 
 std::shared_ptr<AnnotationView> MapView::dequeueReusableAnnotationView(
@@ -653,10 +671,9 @@ void MapView::placeAnnotationView(const Annotation& annotation, AnnotationView& 
 }
 
 void MapView::placeAnnotationViews() {
-    for (const auto& annotation : annotations_) {
-        auto it = views_.find(annotation.get());
-        if (it != views_.end())
-            placeAnnotationView(*annotation, *it->second);
+    for (const auto& entry : annotations_) {
+        if (entry.value)
+            placeAnnotationView(*entry.object, *entry.value);
     }
 }
 
@@ -671,9 +688,9 @@ void MapView::annotationCoordinateDidChange(const Annotation& annotation) {
     if (!isMainThread())
         return;
     for (MapView* map : maps) {
-        auto it = map->views_.find(&annotation);
-        if (it != map->views_.end())
-            map->placeAnnotationView(annotation, *it->second);
+        const auto* view = map->annotations_.find(&annotation);
+        if (view && *view)
+            map->placeAnnotationView(annotation, **view);
     }
 }
 
@@ -693,10 +710,9 @@ void MapView::draw(Canvas& canvas, const Rect& rect) {
                        MapBackgroundStyle::forMapType(replaced ? MapType::Standard : mapType_));
     baseMap_->draw(canvas, viewport_);
     baseMap_->requestTiles(viewport_, canvas.scale());
-    for (const auto& overlay : std::vector<std::shared_ptr<Overlay>>(overlays_)) {
-        auto it = renderers_.find(overlay.get());
-        if (it != renderers_.end() && it->second)
-            it->second->draw(canvas, viewport_);
+    for (const auto& overlay : std::vector<std::shared_ptr<Overlay>>(overlays())) {
+        if (auto renderer = rendererForOverlay(overlay))
+            renderer->draw(canvas, viewport_);
     }
     attribution_->update(baseMap_->attribution(), *this);
     if (subviews().back() != attribution_)

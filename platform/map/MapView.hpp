@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/IndexedList.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/AnnotationView.hpp"
 #include "platform/map/CoordinateRegion.hpp"
@@ -113,21 +114,38 @@ class MapView : public View {
     MapPoint mapPointForPoint(Point point) const;
 
     // ---- Overlays (drawn in this order) ----
+    // Adding, removing and moving one overlay take constant time however
+    // many there are (inserting at an index walks to it).
     void addOverlay(const std::shared_ptr<Overlay>& overlay);
     void addOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays);
     void insertOverlay(const std::shared_ptr<Overlay>& overlay, size_t index);
     void removeOverlay(const std::shared_ptr<Overlay>& overlay);
     void removeOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays);
-    const std::vector<std::shared_ptr<Overlay>>& overlays() const { return overlays_; }
+    // Moves overlays on the map to the end of the list, drawn over the
+    // others, in the order given, keeping their renderers; others are
+    // passed over.
+    void bringOverlaysToFront(const std::vector<std::shared_ptr<Overlay>>& overlays);
+    const std::vector<std::shared_ptr<Overlay>>& overlays() const { return overlays_.objects(); }
+    bool containsOverlay(const std::shared_ptr<Overlay>& overlay) const {
+        return overlay && overlays_.contains(overlay.get());
+    }
     std::shared_ptr<OverlayRenderer> rendererForOverlay(
         const std::shared_ptr<Overlay>& overlay) const;
 
     // ---- Annotations ----
+    // Adding, removing and moving one annotation take constant time however
+    // many there are; its view is found by its address.
     void addAnnotation(const std::shared_ptr<Annotation>& annotation);
     void addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
     void removeAnnotation(const std::shared_ptr<Annotation>& annotation);
     void removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
-    const std::vector<std::shared_ptr<Annotation>>& annotations() const { return annotations_; }
+    // Moves annotations on the map to the end of the list in the order
+    // given, their views above the other annotation views, keeping their
+    // views; others are passed over.
+    void bringAnnotationsToFront(const std::vector<std::shared_ptr<Annotation>>& annotations);
+    const std::vector<std::shared_ptr<Annotation>>& annotations() const {
+        return annotations_.objects();
+    }
     // The view showing an annotation, or none.
     std::shared_ptr<AnnotationView> viewForAnnotation(
         const std::shared_ptr<Annotation>& annotation) const;
@@ -189,7 +207,6 @@ class MapView : public View {
     // however often it is called before).
     void scheduleTileRequests();
     void requestTiles(double screenScale);
-    void forgetOverlay(const std::shared_ptr<Overlay>& overlay);
 
     std::weak_ptr<MapViewDelegate> delegate_;
     MapViewport viewport_;
@@ -201,10 +218,9 @@ class MapView : public View {
     bool showsUserLocation_ = false;
     UserTrackingMode userTrackingMode_ = UserTrackingMode::None;
 
-    std::vector<std::shared_ptr<Overlay>> overlays_;
-    std::map<const Overlay*, std::shared_ptr<OverlayRenderer>> renderers_;
-    std::vector<std::shared_ptr<Annotation>> annotations_;
-    std::map<const Annotation*, std::shared_ptr<AnnotationView>> views_;
+    // Each overlay with its renderer, each annotation with its view.
+    IndexedList<Overlay, std::shared_ptr<OverlayRenderer>> overlays_;
+    IndexedList<Annotation, std::shared_ptr<AnnotationView>> annotations_;
     std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> reusable_;
     std::shared_ptr<Annotation> selected_;
 

@@ -197,6 +197,24 @@ void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
         attach(view, subviews_.size());
 }
 
+void View::bringSubviewsToFront(const std::vector<std::shared_ptr<View>>& views) {
+    static uint64_t passes = 0;
+    const uint64_t pass = ++passes;
+    std::vector<std::shared_ptr<View>> moving;
+    moving.reserve(views.size());
+    for (const auto& v : views) {
+        if (v && v->superview_ == this && v->frontMark_ != pass) {
+            v->frontMark_ = pass;
+            moving.push_back(v);
+        }
+    }
+    if (moving.empty())
+        return;
+    auto staying = std::stable_partition(subviews_.begin(), subviews_.end(),
+                                         [pass](const auto& v) { return v->frontMark_ != pass; });
+    std::move(moving.begin(), moving.end(), staying);
+}
+
 void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
     if (view && view->superview_ == this)
         attach(view, 0);

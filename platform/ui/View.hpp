@@ -104,6 +104,10 @@ class View : public Responder, public LayoutOwner {
                             const std::shared_ptr<View>& sibling);
     void removeFromSuperview();
     void bringSubviewToFront(const std::shared_ptr<View>& view);
+    // Moves subviews above the others, in the order given, in one pass over
+    // the subviews however many move; views that are not subviews are passed
+    // over.
+    void bringSubviewsToFront(const std::vector<std::shared_ptr<View>>& views);
     void sendSubviewToBack(const std::shared_ptr<View>& view);
     // This view or the first descendant (depth first, in subview order) with
     // the tag.
@@ -230,6 +234,7 @@ class View : public Responder, public LayoutOwner {
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     int64_t tag_ = 0;
     std::string outletName_;
+    uint64_t frontMark_ = 0;  // the pass of bringSubviewsToFront that moves it
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = true;
 };
