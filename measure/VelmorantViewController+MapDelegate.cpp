@@ -12,6 +12,7 @@
 #include "core/VECoreManager.hpp"
 #include "core/VEGeoLimited.hpp"
 #include "kit/SFCSBView.hpp"
+#include "measure/ShapeDrawing.hpp"
 #include "measure/VEAnnotationView.hpp"
 #include "measure/VECircle.hpp"
 #include "measure/VELine.hpp"
@@ -343,26 +344,45 @@ void VelmorantViewController::removeShape(const std::shared_ptr<MeasurementObj>&
         return;
     const int64_t shapeId = shape->shapeId;
     if (AppGlobals::shared().mapEngine == MapEngineMapViewKit) {
-        // Kit objects carry their shape: a label marker its VEAnnotation, a
-        // line, circle or polygon the shape's id.
-        takeOff(
-            gNoteMarkersArray,
-            [shapeId](const auto& marker) {
-                const auto* label =
-                    std::any_cast<std::shared_ptr<VEAnnotation>>(&marker->userData());
-                return label && *label && (*label)->shapeId == shapeId;
-            },
-            false);
-        takeOff(
-            gLinesArray, [shapeId](const auto& line) { return hasShapeId(line, shapeId); }, false);
-        takeOff(
-            gCirclesArray, [shapeId](const auto& c) { return hasShapeId(c, shapeId); }, true);
-        takeOff(
-            gPolygonsArray, [shapeId](const auto& p) { return hasShapeId(p, shapeId); }, true);
+        removeShapeFromMapViewKit(shapeId);
+        forgetGoneFromKit(drawings().onKit[shapeId]);
         return;
     }
     if (!mapView)
         return;
+    // What the shape drew is known, so it is found without looking through
+    // everything on the map.
+    MapShapeDrawing& drawn = drawings().onMap[shapeId];
+    forgetGoneFromMap(drawn);
+    if (!takesOffAtOnce(drawn)) {
+        removeShapeFromAppleMaps(shapeId);
+        forgetGoneFromMap(drawn);
+        return;
+    }
+    mapView->removeAnnotations({drawn.labels.begin(), drawn.labels.end()});
+    mapView->removeOverlays(drawn.overlays);
+    drawings().onMap.erase(shapeId);
+}
+
+void VelmorantViewController::removeShapeFromMapViewKit(int64_t shapeId) {
+    // Kit objects carry their shape: a label marker its VEAnnotation, a
+    // line, circle or polygon the shape's id.
+    takeOff(
+        gNoteMarkersArray,
+        [shapeId](const auto& marker) {
+            const auto* label = std::any_cast<std::shared_ptr<VEAnnotation>>(&marker->userData());
+            return label && *label && (*label)->shapeId == shapeId;
+        },
+        false);
+    takeOff(
+        gLinesArray, [shapeId](const auto& line) { return hasShapeId(line, shapeId); }, false);
+    takeOff(
+        gCirclesArray, [shapeId](const auto& c) { return hasShapeId(c, shapeId); }, true);
+    takeOff(
+        gPolygonsArray, [shapeId](const auto& p) { return hasShapeId(p, shapeId); }, true);
+}
+
+void VelmorantViewController::removeShapeFromAppleMaps(int64_t shapeId) {
     std::vector<std::shared_ptr<platform::Annotation>> labels;
     for (const auto& annotation : mapView->annotations()) {
         auto label = std::dynamic_pointer_cast<VEAnnotation>(annotation);

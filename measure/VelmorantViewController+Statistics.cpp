@@ -21,6 +21,7 @@
 #include "core/VECoreManager.hpp"
 #include "core/VEGeoLimited.hpp"
 #include "kit/SFCSBView.hpp"
+#include "measure/ShapeDrawing.hpp"
 #include "measure/VELabel.hpp"
 #include "measure/VELine.hpp"
 #include "measure/VelmorantViewController.hpp"
@@ -59,9 +60,13 @@ struct ShapeResult {
     std::string text;
 };
 
-ShapeResult measureShape(const MeasurementObj& shape, const StatisticObj& previous) {
+// `m` keeps the lengths and offsets of the shape's points from the last
+// time, so a point added measures only its own sides.
+ShapeResult measureShape(const MeasurementObj& shape, const StatisticObj& previous,
+                         PathMeasures& m) {
     const AppGlobals& g = AppGlobals::shared();
-    const std::vector<Coordinate> p = coordinatesOf(shape);
+    m.setPoints(coordinatesOf(shape));
+    const std::vector<Coordinate>& p = m.points();
     const size_t n = p.size();
     ShapeResult r;
     // Values this screen does not compute (a rectangle's width and height
@@ -113,28 +118,26 @@ ShapeResult measureShape(const MeasurementObj& shape, const StatisticObj& previo
             // first point.
             double total = 0;
             for (size_t k = 1; k < n; ++k)
-                total += lengthBetween(shape.shapeType == ShapeTypeLine ? p[k - 1] : p[0], p[k]);
+                total += shape.shapeType == ShapeTypeLine ? m.forward(k) : m.fromFirst(k);
             r.measured = true;
             r.values.distanceValue = total;
             r.text = platform::format("🅓 %@%@", distanceText(total), g.distanceUnitLabel);
             break;
         }
         case ShapeTypePolygon: {
-            std::vector<platform::Point> offsets(n);
             double perimeter = 0;
             for (size_t k = 1; k < n; ++k) {
-                offsets[k] = Toolbox::pointDistanceByPoint(p[k], p[0]);
-                const double d = lengthBetween(p[k], p[k - 1]);
+                const double d = m.back(k);
                 if (d > 0)
                     perimeter += d;
             }
             if (n >= 3) {
-                const double closing = lengthBetween(p[n - 1], p[0]);
+                const double closing = m.toFirst(n - 1);
                 if (closing > 0)
                     perimeter += closing;
                 r.measured = true;
                 r.values.perimeterValue = perimeter;
-                r.values.areaValue = VECoreManager::areaCalculate(offsets);
+                r.values.areaValue = VECoreManager::areaCalculate(m.offsets());
                 r.text = platform::format(
                     "🅟 %@%@\n🅐 %@%@", perimeterText(perimeter), g.perimeterUnitLabel,
                     VECoreManager::stringFromArea(r.values.areaValue), g.areaUnitLabel);
@@ -197,28 +200,28 @@ void VelmorantViewController::statisticMeasurements() {
         return;
     }
 
-    // Totals from the value labels on the active map, hidden ones included.
-    std::vector<std::shared_ptr<VEAnnotation>> labels;
+    // Totals from the value labels on the active map, hidden ones included,
+    // in the map's order.
+    double distance = 0, perimeter = 0, area = 0;
+    auto add = [&](const VEAnnotation& label) {
+        if (label.shapeType == ShapeTypeLine || label.shapeType == ShapeTypeAsterisk)
+            distance += label.distance;
+        perimeter += label.perimeter;
+        area += label.area;
+    };
     if (AppGlobals::shared().mapEngine == MapEngineMapViewKit) {
         for (const auto& marker : gNoteMarkersArray) {
             if (const auto* label =
                     std::any_cast<std::shared_ptr<VEAnnotation>>(&marker->userData())) {
                 if (*label)
-                    labels.push_back(*label);
+                    add(**label);
             }
         }
     } else if (mapView) {
         for (const auto& annotation : mapView->annotations()) {
-            if (auto label = std::dynamic_pointer_cast<VEAnnotation>(annotation))
-                labels.push_back(label);
+            if (const auto* label = dynamic_cast<const VEAnnotation*>(annotation.get()))
+                add(*label);
         }
-    }
-    double distance = 0, perimeter = 0, area = 0;
-    for (const auto& label : labels) {
-        if (label->shapeType == ShapeTypeLine || label->shapeType == ShapeTypeAsterisk)
-            distance += label->distance;
-        perimeter += label->perimeter;
-        area += label->area;
     }
     totalDistance = distance;
     totalPerimeter = perimeter;
@@ -231,7 +234,8 @@ void VelmorantViewController::statisticMeasurements() {
         const auto& shape = shapes[i];
         if (shape->shapeType == ShapeTypeUntyped || !shape->statObj)
             continue;
-        const ShapeResult result = measureShape(*shape, *shape->statObj);
+        const ShapeResult result =
+            measureShape(*shape, *shape->statObj, drawings().measuresOf(shape).statistics);
         *shape->statObj = result.values;
         if (static_cast<int64_t>(i) + 1 == shapeSelectedIdx)
             updateStatisticValueLabel(result.text);

@@ -13,6 +13,7 @@
 #include "core/VEGeoLimited.hpp"
 #include "kit/PopMenu.hpp"
 #include "kit/SFCSBView.hpp"
+#include "measure/ShapeDrawing.hpp"
 #include "measure/VEAnnotationView.hpp"
 #include "measure/VECircle.hpp"
 #include "measure/VELabel.hpp"

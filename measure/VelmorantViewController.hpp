@@ -85,6 +85,11 @@ class View;
 
 class KMLWriter;
 class SFCSBView;
+struct DrawingPlan;
+struct KitShapeDrawing;
+struct LabelStyle;
+struct MapShapeDrawing;
+struct ShapeDrawings;
 class VEAnnotation;
 class VECircle;
 class VELabel;
@@ -579,6 +584,29 @@ class VelmorantViewController : public VelmorantRotationViewController,
     std::shared_ptr<VelmorantViewController> self();
     // The shape drawn on the active engine from its type.
     void drawShapeOnAppleMaps(const std::shared_ptr<MeasurementObj>& shape);
+    void drawShapeOnMapViewKit(const std::shared_ptr<MeasurementObj>& shape);
+    // What each shape has on the maps, and its points' measures.
+    ShapeDrawings& drawings();
+    // What the value labels' views show besides their values, now.
+    LabelStyle labelStyle() const;
+    // Puts a builder's plan on the platform map: after everything else, as
+    // the shape's builder adds it, keeping what the shape had that is the
+    // same. `rectangle`: the rectangle builder, which also takes off another
+    // polygon of the shape when the shape is drawn afresh.
+    void drawOnAppleMaps(const std::shared_ptr<MeasurementObj>& shape, DrawingPlan& plan,
+                         bool rectangle);
+    void drawOnMapViewKit(const std::shared_ptr<MeasurementObj>& shape, DrawingPlan& plan);
+    // Forgets what is no longer on the map (cleared, or taken off otherwise).
+    void forgetGoneFromMap(MapShapeDrawing& drawn) const;
+    void forgetGoneFromKit(KitShapeDrawing& drawn) const;
+    // Whether taking the shape off removes exactly what it drew (see
+    // removeShape); otherwise it is taken off by looking at all the map has.
+    static bool takesOffAtOnce(const MapShapeDrawing& drawn);
+    static bool takesOffAtOnce(const KitShapeDrawing& drawn);
+    // Takes a shape id's labels and overlays off by going through the whole
+    // map, as removeShape is specified.
+    void removeShapeFromAppleMaps(int64_t shapeId);
+    void removeShapeFromMapViewKit(int64_t shapeId);
     // The point that a new mark gets: its two coordinates and its numbering.
     std::shared_ptr<MarkerObj> makeMarker(const MeasurementObj& shape,
                                           const platform::Coordinate& realCoordinate,
@@ -603,4 +631,7 @@ class VelmorantViewController : public VelmorantRotationViewController,
     std::vector<platform::ObserverToken> observers_;
     // The engine whose map view the screen last put on show (-1: none yet).
     int64_t shownEngine_ = -1;
+    std::unique_ptr<ShapeDrawings> drawings_;
+    // Set while every shape is drawn anew: each adds to what is there.
+    bool drawingFresh_ = false;
 };
