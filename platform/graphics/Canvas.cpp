@@ -69,12 +69,98 @@ Rect deviceBounds(cairo_t* cr, const Rect& r) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// A blurred shadow of a filled path, by the path in the pixels of its mask
+// (so a path moved by whole pixels finds it again), the fill rule, the blur
+// and the mask's size. Panels and bubbles cast the same shadow frame after
+// frame; blurring it is most of what drawing them costs.
+struct ShadowKey {
+    std::vector<double> path;  // element types and points, in mask pixels
+    double opacity = 1;        // of the fill, which the mask takes on
+    int rule = 0, radius = 0, width = 0, height = 0;
+    bool operator==(const ShadowKey& o) const {
+        return opacity == o.opacity && rule == o.rule && radius == o.radius && width == o.width &&
+               height == o.height && path == o.path;
+    }
+};
+
+class ShadowMasks {
+  public:
+    ~ShadowMasks() {
+        for (auto& e : entries_)
+            cairo_surface_destroy(e.mask);
+    }
+    // The mask kept for the key (moved to the front), or null.
+    cairo_surface_t* find(const ShadowKey& key) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].key == key) {
+                std::rotate(entries_.begin(), entries_.begin() + static_cast<long>(i),
+                            entries_.begin() + static_cast<long>(i) + 1);
+                return entries_.front().mask;
+            }
+        }
+        return nullptr;
+    }
+    // Keeps a reference to the mask; the one used longest ago goes.
+    void keep(ShadowKey key, cairo_surface_t* mask) {
+        if (entries_.size() == kCapacity) {
+            cairo_surface_destroy(entries_.back().mask);
+            entries_.pop_back();
+        }
+        entries_.insert(entries_.begin(), {std::move(key), cairo_surface_reference(mask)});
+    }
+    static ShadowMasks& forThisThread() {
+        thread_local ShadowMasks masks;
+        return masks;
+    }
+
+  private:
+    static constexpr size_t kCapacity = 16;
+    struct Entry {
+        ShadowKey key;
+        cairo_surface_t* mask;
+    };
+    std::vector<Entry> entries_;
+};
+
+// The key of a filled path's shadow mask whose top-left pixel is (ax, ay).
+ShadowKey shadowKeyOf(cairo_t* cr, const Path& path, double opacity, FillRule rule, int radius,
+                      int ax, int ay, int width, int height) {
+    ShadowKey key;
+    key.opacity = opacity;
+    key.rule = static_cast<int>(rule);
+    key.radius = radius;
+    key.width = width;
+    key.height = height;
+    key.path.reserve(path.elements().size() * 7);
+    for (const Path::Element& e : path.elements()) {
+        key.path.push_back(static_cast<double>(e.type));
+        const int count = e.type == Path::ElementType::CurveTo ? 3
+                          : e.type == Path::ElementType::Close ? 0
+                                                               : 1;
+        for (int i = 0; i < count; ++i) {
+            double x = e.points[i].x, y = e.points[i].y;
+            cairo_user_to_device(cr, &x, &y);
+            key.path.push_back(x - ax);
+            key.path.push_back(y - ay);
+        }
+    }
+    return key;
+}
+
 // Runs a drawing operation, first casting its shadow when one is set. The
 // platform's context has shadows and Cairo has none, so the operation is
 // drawn once more into an alpha-only offscreen, which is blurred, tinted
 // with the shadow colour and composited, offset, under the real drawing.
-// `userBounds` is where the operation can put ink.
-void perform(Canvas::Impl& im, const Op& op, const Rect& userBounds) {
+// `userBounds` is where the operation can put ink. A filled path's blurred
+// mask is kept for the next time the same shadow is cast.
+struct FilledPath {
+    const Path& path;
+    double opacity;
+    FillRule rule;
+};
+
+void perform(Canvas::Impl& im, const Op& op, const Rect& userBounds,
+             const FilledPath* filled = nullptr) {
     const Canvas::Impl::State& st = im.state;
     if (st.degenerate)
         return;
@@ -100,23 +186,41 @@ void perform(Canvas::Impl& im, const Op& op, const Rect& userBounds) {
         ay = static_cast<int>(std::floor(area.minY()));
     int aw = static_cast<int>(std::ceil(area.maxX())) - ax;
     int ah = static_cast<int>(std::ceil(area.maxY())) - ay;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, aw, ah);
+    ShadowKey key;
+    cairo_surface_t* mask = nullptr;
+    if (filled) {
+        key =
+            shadowKeyOf(im.cr, filled->path, filled->opacity, filled->rule, radius, ax, ay, aw, ah);
+        mask = ShadowMasks::forThisThread().find(key);
+        if (mask)
+            mask = cairo_surface_reference(mask);
+    }
+    if (!mask) {
+        mask = cairo_image_surface_create(CAIRO_FORMAT_A8, aw, ah);
+        if (cairo_surface_status(mask) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_set_device_offset(mask, -ax, -ay);
+            cairo_t* mc = cairo_create(mask);
+            cairo_matrix_t m;
+            cairo_get_matrix(im.cr, &m);
+            cairo_set_matrix(mc, &m);
+            op(mc);
+            cairo_destroy(mc);
+            cairo_surface_flush(mask);
+            detail::boxBlurPlane(cairo_image_surface_get_data(mask), aw, ah,
+                                 cairo_image_surface_get_stride(mask), 1, radius);
+            cairo_surface_mark_dirty(mask);
+            // Kept without its offset: it is placed at the pixel it is used
+            // for each time.
+            cairo_surface_set_device_offset(mask, 0, 0);
+            if (filled)
+                ShadowMasks::forThisThread().keep(std::move(key), mask);
+        }
+    }
     if (cairo_surface_status(mask) == CAIRO_STATUS_SUCCESS) {
-        cairo_surface_set_device_offset(mask, -ax, -ay);
-        cairo_t* mc = cairo_create(mask);
-        cairo_matrix_t m;
-        cairo_get_matrix(im.cr, &m);
-        cairo_set_matrix(mc, &m);
-        op(mc);
-        cairo_destroy(mc);
-        cairo_surface_flush(mask);
-        detail::boxBlurPlane(cairo_image_surface_get_data(mask), aw, ah,
-                             cairo_image_surface_get_stride(mask), 1, radius);
-        cairo_surface_mark_dirty(mask);
         cairo_save(im.cr);
         cairo_identity_matrix(im.cr);
         setColor(im.cr, st.shadowColor, 1);
-        cairo_mask_surface(im.cr, mask, dx, dy);
+        cairo_mask_surface(im.cr, mask, ax + dx, ay + dy);
         cairo_restore(im.cr);
     }
     cairo_surface_destroy(mask);
@@ -356,10 +460,27 @@ Rect Canvas::clipBounds() const {
     return clipRect(impl_->cr);
 }
 
+bool Canvas::mayDrawIn(const Rect& rect) const {
+    if (impl_->state.degenerate)
+        return false;
+    if (!finiteRect(rect))
+        return true;
+    cairo_t* cr = impl_->cr;
+    const Rect box = deviceBounds(cr, rect);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_set_matrix(cr, &m);
+    return box.maxX() >= x0 && box.minX() <= x1 && box.maxY() >= y0 && box.minY() <= y1;
+}
+
 void Canvas::fill(const Path& path, const Color& color, FillRule rule) {
     if (path.isEmpty() || !finitePath(path))
         return;
     double alpha = impl_->state.alpha;
+    const FilledPath filled{path, color.alpha * alpha, rule};
     perform(
         *impl_,
         [&](cairo_t* cr) {
@@ -369,7 +490,7 @@ void Canvas::fill(const Path& path, const Color& color, FillRule rule) {
             setColor(cr, color, alpha);
             cairo_fill(cr);
         },
-        path.bounds());
+        path.bounds(), &filled);
 }
 
 void Canvas::fillRect(const Rect& rect, const Color& color) {

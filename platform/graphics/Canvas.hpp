@@ -90,6 +90,10 @@ class Canvas {
     void clipToRect(const Rect& rect);
     // The bounds of the clip in user space.
     Rect clipBounds() const;
+    // Whether anything drawn in the rect (user space) can land inside the
+    // clip: false only when its box, turned to the device, lies wholly
+    // outside the clip's.
+    bool mayDrawIn(const Rect& rect) const;
 
     void fill(const Path& path, const Color& color, FillRule rule = FillRule::Winding);
     void fillRect(const Rect& rect, const Color& color);

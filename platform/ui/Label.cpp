@@ -14,14 +14,84 @@ Label::Label(const Rect& frame) : View(frame) {
     setUserInteractionEnabled(false);
 }
 
+void Label::contentChanged() {
+    kept_.layout.reset();
+    naturalWidth_ = -1;
+    setNeedsDisplay();
+}
+
 void Label::setText(const std::string& text) {
+    if (text == text_ && !attributed_)
+        return;
     text_ = text;
     attributed_.reset();
+    contentChanged();
 }
 
 void Label::setAttributedText(const std::optional<AttributedText>& text) {
     attributed_ = text;
     text_ = text ? text->string() : std::string();
+    contentChanged();
+}
+
+void Label::setFont(const Font& font) {
+    if (font == font_)
+        return;
+    font_ = font;
+    contentChanged();
+}
+
+void Label::setTextColor(Color color) {
+    if (color == textColor_)
+        return;
+    textColor_ = color;
+    contentChanged();
+}
+
+void Label::setTextAlignment(TextAlignment alignment) {
+    if (alignment == alignment_)
+        return;
+    alignment_ = alignment;
+    contentChanged();
+}
+
+void Label::setNumberOfLines(int lines) {
+    lines = lines < 0 ? 0 : lines;
+    if (lines == lines_)
+        return;
+    lines_ = lines;
+    contentChanged();
+}
+
+void Label::setLineBreakMode(LineBreakMode mode) {
+    if (mode == lineBreak_)
+        return;
+    lineBreak_ = mode;
+    contentChanged();
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
+    if (adjusts == adjusts_)
+        return;
+    adjusts_ = adjusts;
+    contentChanged();
+}
+
+void Label::setMinimumScaleFactor(double scale) {
+    if (scale == minimumScale_)
+        return;
+    minimumScale_ = scale;
+    contentChanged();
+}
+
+void Label::setShadowColor(std::optional<Color> color) {
+    shadowColor_ = color;
+    setNeedsDisplay();
+}
+
+void Label::setShadowOffset(Size offset) {
+    shadowOffset_ = offset;
+    setNeedsDisplay();
 }
 
 AttributedText Label::content(double fontScale) const {
@@ -54,7 +124,9 @@ double Label::fittedFontSize() const {
     double size = attributed_ ? attributed_->font().pointSize() : font_.pointSize();
     if (!adjusts_ || lines_ != 1 || minimumScale_ <= 0 || text_.empty())
         return size;
-    double natural = measureText(content(1), 0, ParagraphStyle()).width;
+    if (naturalWidth_ < 0)
+        naturalWidth_ = measureText(content(1), 0, ParagraphStyle()).width;
+    double natural = naturalWidth_;
     double width = bounds().width();
     if (natural <= width || natural <= 0)
         return size;
@@ -76,7 +148,7 @@ void Label::draw(Canvas& canvas, const Rect& rect) {
     Rect b = bounds();
     double base = attributed_ ? attributed_->font().pointSize() : font_.pointSize();
     double fontScale = base > 0 ? fittedFontSize() / base : 1;
-    TextLayout layout(content(fontScale), b.width(), paragraph());
+    const TextLayout& layout = layoutFor(b.width(), fontScale);
     Size s = layout.size();
     // Centred vertically; a text taller than the label keeps its first lines
     // at the top.
@@ -86,6 +158,18 @@ void Label::draw(Canvas& canvas, const Rect& rect) {
     canvas.drawTextLayout(layout, Point{b.minX(), y});
     if (shadowColor_)
         canvas.clearShadow();
+}
+
+const TextLayout& Label::layoutFor(double width, double fontScale) const {
+    const std::thread::id here = std::this_thread::get_id();
+    if (!kept_.layout || kept_.width != width || kept_.fontScale != fontScale ||
+        kept_.thread != here) {
+        kept_.layout = std::make_unique<TextLayout>(content(fontScale), width, paragraph());
+        kept_.width = width;
+        kept_.fontScale = fontScale;
+        kept_.thread = here;
+    }
+    return *kept_.layout;
 }
 
 bool Label::setLayoutProperty(const std::string& name, const LayoutValue& value) {

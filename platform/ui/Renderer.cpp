@@ -63,6 +63,12 @@ void drawLayer(Canvas& c, const Layer& layer, View* view) {
         return;
     c.save();
     c.concat(toSuperlayer(s));
+    // A layer that clips to its bounds draws nothing outside them: when they
+    // lie wholly outside what the canvas shows, it is passed over.
+    if (layer.masksToBounds() && !c.mayDrawIn(s.bounds)) {
+        c.restore();
+        return;
+    }
     if (s.opacity < 1)
         c.setAlpha(c.alpha() * s.opacity);
     if (const auto& mask = layer.mask()) {
