@@ -12,6 +12,7 @@ struct Options {
     std::string home = "velmorant-home";  // the app home
     std::string session;                  // a session script; empty: none
     std::string shots;                    // the screenshot folder; empty: <home>/Screenshots
+    bool window = false;                  // show the device's screen in a window on the real clock
     bool help = false;
 };
 
