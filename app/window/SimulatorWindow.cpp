@@ -171,6 +171,10 @@ void SimulatorWindow::fitToScreen() {
     }
     SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(points.width * fit_))),
                       std::max(1, static_cast<int>(std::lround(points.height * fit_))));
+    // A window that changes its shape (the device turned) stays whole on
+    // the desktop.
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 bool SimulatorWindow::appIsInBackground() const {
