@@ -67,6 +67,9 @@ void runPrompt(Simulator& sim, ProgramIO& io) {
 class InputLines {
   public:
     explicit InputLines(std::istream& in) : state_(std::make_shared<State>()) {
+        // A tied input flushes its output stream before each read, which
+        // the reader must not do while the main thread writes to it.
+        in.tie(nullptr);
         reader_ = std::thread([state = state_, &in] {
             std::string line;
             while (std::getline(in, line)) {

@@ -89,6 +89,12 @@ std::unique_ptr<SimulatorWindow> SimulatorWindow::open(std::string& error) {
             "set); leave out --window to run without one";
         return nullptr;
     }
+    // A simulator on the desktop is no video player: the screen saver may
+    // come on as usual.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window's pixels go to the display as they are, with no graphics
+    // driver in between (see show()).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::string why;
     for (const char* driver : drivers) {
         if (driver)
@@ -126,11 +132,11 @@ bool SimulatorWindow::show(Simulator& sim, std::string& error) {
         error = std::string("cannot make a window (") + SDL_GetError() + ")";
         return false;
     }
-    // No vertical sync: presenting must not hold up the run loop, which
-    // carries the app as well.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // Each picture is drawn at the window's own pixel size and copied one
+    // to one, so the software renderer does all there is to do, without a
+    // graphics driver. No vertical sync: presenting must not hold up the run
+    // loop, which carries the app as well.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
         return false;

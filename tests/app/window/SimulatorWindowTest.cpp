@@ -482,6 +482,16 @@ class SimulatorWindowTest : public testsupport::FreshServices {
         std::filesystem::create_directories(childHome() + "/Preferences");
         std::ofstream(childHome() + "/Preferences/services.json") << kClosedServices;
     }
+
+    // For a sanitizer build of the program: SDL's input-method support
+    // opens D-Bus, whose library keeps its global state to the end (SDL
+    // leaves D-Bus's own shutdown to the program), which the leak check
+    // would count against the program.
+    std::string leakSuppressions() const {
+        std::string path = home() + "/lsan-suppressions.txt";
+        std::ofstream(path) << "leak:libdbus-1.so\n";
+        return "LSAN_OPTIONS=suppressions=" + path;
+    }
 };
 
 std::string pointArgs(platform::Point p) {
@@ -528,7 +538,7 @@ TEST_F(SimulatorWindowTest, TheMouseAndKeyboardMeasureATriangleInTheWindowUnderX
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     writeChildSettings();
     Child program({{kProgram, "--window", "--device", "phone", "--home", childHome()},
-                   {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11"},
+                   {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", leakSuppressions()},
                    {"WAYLAND_DISPLAY"},
                    true,
                    true,
