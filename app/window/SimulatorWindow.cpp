@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "app/simulator/Simulator.hpp"
 #include "platform/foundation/Format.hpp"
@@ -134,9 +134,17 @@ bool SimulatorWindow::show(Simulator& sim, std::string& error) {
     }
     // Each picture is drawn at the window's own pixel size and copied one
     // to one, so the software renderer does all there is to do, without a
-    // graphics driver. No vertical sync: presenting must not hold up the run
-    // loop, which carries the app as well.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // graphics driver. Where a window unit holds more than one pixel (a
+    // HiDPI desktop that scales windows), only the driver's renderer is sure
+    // to draw into every pixel. No vertical sync: presenting must not hold
+    // up the run loop, which carries the app as well.
+    int units = 0, pixels = 0, ignored = 0;
+    SDL_GetWindowSize(window_, &units, &ignored);
+    SDL_GetWindowSizeInPixels(window_, &pixels, &ignored);
+    if (pixels > units)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
         return false;
