@@ -50,6 +50,13 @@ demo: build
 	rm -rf $(BUILD)/demo-home
 	$(BUILD)/app/velmorant --airplane --home $(BUILD)/demo-home --session resources/sessions/demo.txt
 
+# The same session in a window on the desktop, played in real time; the
+# window stays open at the end until it is closed.
+.PHONY: demo-window
+demo-window: build
+	rm -rf $(BUILD)/demo-home
+	$(BUILD)/app/velmorant --window --airplane --home $(BUILD)/demo-home --session resources/sessions/demo.txt
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
