@@ -1,3 +1,9 @@
+# The standard headers most of the project's files include, precompiled once
+# per library and once for all test programs: about a fifth of a compile.
+set(VELMORANT_PRECOMPILED_STD
+  <algorithm> <any> <atomic> <cmath> <cstdint> <functional> <map> <memory> <mutex> <optional>
+  <string> <vector>)
+
 # velmorant_layer(<target> DIRS <folders...> LINKS <targets...>)
 # One static library per layer; its sources are every .cpp of its folders, so
 # adding a file needs no edit here. CONFIGURE_DEPENDS re-globs on each build.
@@ -14,6 +20,7 @@ function(velmorant_layer target)
     list(APPEND sources "${stub}")
   endif()
   add_library(${target} STATIC ${sources})
+  target_precompile_headers(${target} PRIVATE ${VELMORANT_PRECOMPILED_STD})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${L_LINKS})
   velmorant_layering_add(${target} FOLDERS ${L_DIRS})
@@ -32,7 +39,32 @@ function(velmorant_tests name)
   target_compile_definitions(${name} PRIVATE
     VELMORANT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     VELMORANT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  velmorant_test_code(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VELMORANT_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
   velmorant_layering_add(${name} FOLDERS tests/${T_DIR} TESTS_OF ${T_LINKS})
+endfunction()
+
+# velmorant_test_code(<target>)
+# Flags and the precompiled header shared by the test programs and their
+# support library. The header is built once, by its own target with no other
+# definitions, and its flags must stay those of every target using it.
+function(velmorant_test_code target)
+  if(NOT TARGET test_pch)
+    set(stub "${PROJECT_BINARY_DIR}/stubs/test_pch.cpp")
+    file(WRITE "${stub}" "// Only the precompiled header of the tests is built here.\n")
+    add_library(test_pch OBJECT "${stub}")
+    # The tests' flags come with the platform's libraries (-pthread of glib's).
+    target_link_libraries(test_pch PRIVATE platform GTest::gtest)
+    _velmorant_test_flags(test_pch)
+    target_precompile_headers(test_pch PRIVATE <gtest/gtest.h> ${VELMORANT_PRECOMPILED_STD})
+  endif()
+  _velmorant_test_flags(${target})
+  target_precompile_headers(${target} REUSE_FROM test_pch)
+endfunction()
+
+function(_velmorant_test_flags target)
+  # Optimising gtest's long macro-built test bodies was most of a release
+  # build's time; the code under test keeps the build type's optimisation.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>)
 endfunction()
