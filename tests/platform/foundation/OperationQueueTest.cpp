@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -18,10 +20,11 @@ using testsupport::Gate;
 TEST(OperationQueue, RunsAtMostTheLimitAtOnceAndWaitsForAll) {
     OperationQueue queue(3);
     std::mutex mutex;
+    std::condition_variable started;
     int running = 0;
     int peak = 0;
     int done = 0;
-    Gate full;
+    Gate go;
     std::atomic<bool> ranOnCaller{false};
     const auto caller = std::this_thread::get_id();
     for (int k = 0; k < 12; ++k) {
@@ -31,16 +34,21 @@ TEST(OperationQueue, RunsAtMostTheLimitAtOnceAndWaitsForAll) {
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 peak = std::max(peak, ++running);
-                if (running == 3)
-                    full.open();
             }
-            // The first three wait for one another, so they do overlap.
-            EXPECT_TRUE(full.wait());
+            started.notify_all();
+            EXPECT_TRUE(go.wait());
             std::lock_guard<std::mutex> lock(mutex);
             --running;
             ++done;
         });
     }
+    // All twelve are queued and the first ones hold on: any beyond the
+    // limit would be running now too.
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(started.wait_for(lock, std::chrono::seconds(20), [&] { return running >= 3; }));
+    }
+    go.open();
     queue.waitUntilAllOperationsAreFinished();
     EXPECT_EQ(done, 12);
     EXPECT_EQ(queue.operationCount(), 0u);
