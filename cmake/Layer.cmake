@@ -1,8 +1,19 @@
 # The standard headers most of the project's files include, precompiled once
-# per library and once for all test programs: about a fifth of a compile.
+# for all libraries and once for all test programs: about a fifth of a compile.
+# A target whose flags differ from the header's gets a -Winvalid-pch warning.
 set(VELMORANT_PRECOMPILED_STD
   <algorithm> <any> <atomic> <cmath> <cstdint> <functional> <map> <memory> <mutex> <optional>
   <string> <vector>)
+
+function(_velmorant_library_pch target)
+  if(NOT TARGET library_pch)
+    set(stub "${PROJECT_BINARY_DIR}/stubs/library_pch.cpp")
+    file(WRITE "${stub}" "// Only the precompiled header of the libraries is built here.\n")
+    add_library(library_pch OBJECT "${stub}")
+    target_precompile_headers(library_pch PRIVATE ${VELMORANT_PRECOMPILED_STD})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM library_pch)
+endfunction()
 
 # velmorant_layer(<target> DIRS <folders...> LINKS <targets...>)
 # One static library per layer; its sources are every .cpp of its folders, so
@@ -20,7 +31,7 @@ function(velmorant_layer target)
     list(APPEND sources "${stub}")
   endif()
   add_library(${target} STATIC ${sources})
-  target_precompile_headers(${target} PRIVATE ${VELMORANT_PRECOMPILED_STD})
+  _velmorant_library_pch(${target})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${L_LINKS})
   velmorant_layering_add(${target} FOLDERS ${L_DIRS})
@@ -54,7 +65,7 @@ function(velmorant_test_code target)
     set(stub "${PROJECT_BINARY_DIR}/stubs/test_pch.cpp")
     file(WRITE "${stub}" "// Only the precompiled header of the tests is built here.\n")
     add_library(test_pch OBJECT "${stub}")
-    # The tests' flags come with the platform's libraries (-pthread of glib's).
+    # The flags of the test programs, which come with the platform's libraries.
     target_link_libraries(test_pch PRIVATE platform GTest::gtest)
     _velmorant_test_flags(test_pch)
     target_precompile_headers(test_pch PRIVATE <gtest/gtest.h> ${VELMORANT_PRECOMPILED_STD})
