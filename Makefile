@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build test test-asan demo bench format clean
+.PHONY: deps build test test-asan demo bench format format-check clean
 
 deps:
 	@missing=$$(for p in $$(grep -v '^\s*\(#\|$$\)' packages.txt); do \
@@ -62,6 +62,10 @@ bench: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
+
+# Fails, naming each file and line, when a tracked source is not as `make format` leaves it.
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
