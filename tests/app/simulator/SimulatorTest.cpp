@@ -564,17 +564,17 @@ TEST_F(SimulatorTest, AnEngineChoiceSwitchesTheMeasuringScreensMap) {
         EXPECT_TRUE(r.ok) << line << ": " << r.error;
     };
     auto chooseEngine = [&run](const std::string& row) {
-        for (const std::string line : {"tap settingBtn", "wait 1", "tap Units", "wait 1",
-                                       "tap \"Map engine\"", "wait 1"})
+        for (const std::string line :
+             {"tap settingBtn", "wait 1", "tap Units", "wait 1", "tap \"Map engine\"", "wait 1"})
             run(line);
         run("tap " + row);
-        for (const std::string line :
-             {"wait 0.5", "tap backBtn", "wait 1", "tap backBtn", "wait 1", "tap backBtn", "wait 1"})
+        for (const std::string line : {"wait 0.5", "tap backBtn", "wait 1", "tap backBtn", "wait 1",
+                                       "tap backBtn", "wait 1"})
             run(line);
     };
     // The first-run guide's three tips, each closed by a tap.
-    for (const std::string line :
-         {"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5"})
+    for (const std::string line : {"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5",
+                                   "tap 195 600", "wait 0.5"})
         run(line);
     chooseEngine("MapViewKit");
     EXPECT_EQ(platform::UserDefaults::standard().integerForKey("unitmaptype"), 1);
