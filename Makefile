@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build test test-asan demo bench format clean
+.PHONY: deps build test test-asan demo bench format format-check clean
 
 deps:
 	@missing=$$(for p in $$(grep -v '^\s*\(#\|$$\)' packages.txt); do \
@@ -50,11 +50,22 @@ demo: build
 	rm -rf $(BUILD)/demo-home
 	$(BUILD)/app/velmorant --airplane --home $(BUILD)/demo-home --session resources/sessions/demo.txt
 
+# The same session in a window on the desktop, played in real time; the
+# window stays open at the end until it is closed.
+.PHONY: demo-window
+demo-window: build
+	rm -rf $(BUILD)/demo-home
+	$(BUILD)/app/velmorant --window --airplane --home $(BUILD)/demo-home --session resources/sessions/demo.txt
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
+
+# Fails, naming each file and line, when a tracked source is not as `make format` leaves it.
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

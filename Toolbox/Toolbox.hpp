@@ -201,9 +201,9 @@ class Toolbox : public platform::StoreProductViewControllerDelegate {
     // The Manrope face of the weight at `size` points; the system font of that
     // size for any other weight or when the face is not installed.
     static platform::Font manropeFont(int64_t weight, int64_t size);
-    // Styles a panel (kit/Toolbox+Background.cpp, part of the kit library): all four corners rounded by
-    // the radius, a shadow of the colour on every side blurred by the same
-    // radius. Takes effect at the panel's next layout pass.
+    // Styles a panel (kit/Toolbox+Background.cpp, part of the kit library): all four corners
+    // rounded by the radius, a shadow of the colour on every side blurred by the same radius. Takes
+    // effect at the panel's next layout pass.
     static void roundShadowView(const std::shared_ptr<SFCSBView>& view, double cornerRadius,
                                 const platform::Color& color);
 };

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "app/simulator/Program.hpp"
+#include "app/window/SimulatorWindow.hpp"
 #include "measure/VEDelegate.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return simulator::runProgram(args, [] { return std::make_shared<VEDelegate>(); },
-                                 {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
+    return simulator::runProgram(
+        args, [] { return std::make_shared<VEDelegate>(); },
+        {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1},
+        simulator::openSimulatorWindow);
 }

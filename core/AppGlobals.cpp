@@ -13,6 +13,10 @@ AppGlobals& record() {
 const bool resetWithServices = platform::addServicesResetHook([] { AppGlobals::reset(); });
 }  // namespace
 
-AppGlobals& AppGlobals::shared() { return record(); }
+AppGlobals& AppGlobals::shared() {
+    return record();
+}
 
-void AppGlobals::reset() { record() = AppGlobals(); }
+void AppGlobals::reset() {
+    record() = AppGlobals();
+}

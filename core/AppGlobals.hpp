@@ -78,7 +78,7 @@ inline constexpr const char* kKeyAreaDisplay = "areadisplay";
 // A flag that one thread writes and others read: an atomic byte that the
 // record can still copy when it is reset.
 class AtomicFlag {
-public:
+  public:
     AtomicFlag(bool value = false) : value_(value) {}
     AtomicFlag(const AtomicFlag& other) : value_(other.load()) {}
     AtomicFlag& operator=(const AtomicFlag& other) {
@@ -91,7 +91,7 @@ public:
     }
     operator bool() const { return load(); }
 
-private:
+  private:
     bool load() const { return value_.load(std::memory_order_relaxed); }
     std::atomic<bool> value_;
 };

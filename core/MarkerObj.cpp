@@ -2,7 +2,9 @@
 
 #include "core/AppGlobals.hpp"
 
-MarkerObj::MarkerObj() { PointAnnotation::setCoordinate(platform::kCoordinateInvalid); }
+MarkerObj::MarkerObj() {
+    PointAnnotation::setCoordinate(platform::kCoordinateInvalid);
+}
 
 platform::Coordinate MarkerObj::coordinate() const {
     if (AppGlobals::shared().mapEngine == MapEngineTileOverlay) {
@@ -11,4 +13,6 @@ platform::Coordinate MarkerObj::coordinate() const {
     return storedCoordinate();
 }
 
-void MarkerObj::setCoordinate(const platform::Coordinate& c) { PointAnnotation::setCoordinate(c); }
+void MarkerObj::setCoordinate(const platform::Coordinate& c) {
+    PointAnnotation::setCoordinate(c);
+}

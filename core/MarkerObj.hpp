@@ -12,7 +12,7 @@
 #include "platform/map/PointAnnotation.hpp"
 
 class MarkerObj : public platform::PointAnnotation {
-public:
+  public:
     MarkerObj();
 
     // The WGS-84 realCoordinate while the tile engine (mapEngine 2, whose

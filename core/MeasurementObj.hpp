@@ -13,7 +13,7 @@ class Image;
 }
 
 class MeasurementObj {
-public:
+  public:
     MeasurementObj();
 
     // A shallow copy: the copy shares the point list and the statistics; the

@@ -9,7 +9,7 @@
 #include "core/MeasurementObj.hpp"
 
 class NewMeasureObj {
-public:
+  public:
     NewMeasureObj();
 
     // A new measurement with a new list of the same shapes; the phone is not

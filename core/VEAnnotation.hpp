@@ -7,7 +7,7 @@
 #include "platform/map/PointAnnotation.hpp"
 
 class VEAnnotation : public platform::PointAnnotation {
-public:
+  public:
     int64_t shapeId = 0;  // -3333 marks the label of the centre line
     double perimeter = 0;
     double area = 0;

@@ -36,7 +36,9 @@ std::string documentsFile(const std::string& name) {
 }
 
 // The screen's size in points, for the launch log line only.
-platform::Size screenSize() { return platform::Screen::main().bounds().size; }
+platform::Size screenSize() {
+    return platform::Screen::main().bounds().size;
+}
 
 std::string currentTimestamp() {
     const auto& formatter = AppGlobals::shared().timestampFormatter;

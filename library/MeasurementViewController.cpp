@@ -112,13 +112,6 @@ void measureShape(MeasurementObj& shape) {
     }
 }
 
-MarkerList withoutAltitude(const MarkerList& points) {
-    MarkerList out;
-    std::copy_if(points.begin(), points.end(), std::back_inserter(out),
-                 [](const auto& p) { return p->alt == AltitudeUnknown; });
-    return out;
-}
-
 std::string altitudeText(double alt) {
     if (alt == AltitudeUnknown)
         return platform::localizedString("CLICKTOQUERY");
@@ -535,7 +528,7 @@ void MeasurementViewController::queryAltitudePressed() {
 }
 
 void MeasurementViewController::startQuery() {
-    const MarkerList asked = withoutAltitude(*measurement->pointsArray);
+    const MarkerList asked = ElevationService::withoutAltitude(*measurement->pointsArray);
     if (asked.empty())
         return;
     platform::ProgressDisplay::shared().show();
@@ -551,31 +544,16 @@ void MeasurementViewController::querying(const MarkerList& points) {
     // A point that got an altitude meanwhile is neither asked for nor
     // overwritten: the lists sent and the answers applied are of the same
     // points.
-    const MarkerList asked = withoutAltitude(points);
+    const MarkerList asked = ElevationService::withoutAltitude(points);
     if (asked.empty()) {
         progress.dismiss();
         return;
     }
-    std::vector<platform::Coordinate> coordinates;
-    coordinates.reserve(asked.size());
-    for (const auto& point : asked)
-        coordinates.push_back(point->realCoordinate);
-
     // The reply is checked as the measuring screen checks it: a failed
     // request, an error status, no JSON or no elevations is a failure; an
     // entry that is not a number leaves its point without an altitude, and
     // entries beyond the points asked are ignored.
-    const auto altitudes = ElevationService::queryAltitudes(coordinates);
-    bool answered = false;
-    if (altitudes) {
-        const size_t count = std::min(asked.size(), altitudes->size());
-        for (size_t i = 0; i < count; ++i) {
-            if (!(*altitudes)[i])
-                continue;
-            asked[i]->alt = *(*altitudes)[i];
-            answered = true;
-        }
-    }
+    const bool answered = ElevationService::fillAltitudes(asked) != nullptr;
     if (!answered) {
         progress.showText(platform::localizedString("QUERYERROR"));
         return;

@@ -1,5 +1,6 @@
 #include "measure/ElevationService.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -122,4 +123,32 @@ std::optional<std::vector<std::optional<double>>> ElevationService::queryAltitud
     if (reply.error)
         platform::log("elevation query failed: %@", reply.error->message);
     return altitudesFromReply(reply);
+}
+
+MarkerList ElevationService::withoutAltitude(const MarkerList& points) {
+    MarkerList out;
+    for (const auto& point : points) {
+        if (point->alt == AltitudeUnknown)
+            out.push_back(point);
+    }
+    return out;
+}
+
+std::shared_ptr<MarkerObj> ElevationService::fillAltitudes(const MarkerList& points) {
+    std::vector<platform::Coordinate> coordinates;
+    coordinates.reserve(points.size());
+    for (const auto& point : points)
+        coordinates.push_back(point->realCoordinate);
+    const auto altitudes = queryAltitudes(coordinates);
+    if (!altitudes)
+        return nullptr;
+    std::shared_ptr<MarkerObj> lastAnswered;
+    const size_t count = std::min(points.size(), altitudes->size());
+    for (size_t i = 0; i < count; ++i) {
+        if (!(*altitudes)[i])
+            continue;
+        points[i]->alt = *(*altitudes)[i];
+        lastAnswered = points[i];
+    }
+    return lastAnswered;
 }

@@ -10,10 +10,12 @@
 // the main thread on it behind the progress display, so the timeout is kept
 // short.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/MarkerObj.hpp"
 #include "platform/map/Coordinate.hpp"
 
 namespace platform {
@@ -48,4 +50,12 @@ class ElevationService {
     // its reply as above.
     static std::optional<std::vector<std::optional<double>>> queryAltitudes(
         const std::vector<platform::Coordinate>& coordinates);
+
+    // The points that have no altitude yet, in their order.
+    static MarkerList withoutAltitude(const MarkerList& points);
+    // Asks for the points' WGS-84 coordinates and gives each point the
+    // altitude its entry holds; a point whose entry is missing or not a
+    // number keeps none. The last point that got one, or none when the
+    // query failed or answered no point.
+    static std::shared_ptr<MarkerObj> fillAltitudes(const MarkerList& points);
 };

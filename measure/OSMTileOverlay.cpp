@@ -42,8 +42,29 @@ std::string OSMTileOverlay::URLForTilePath(const platform::TileOverlayPath& path
     return url;
 }
 
+namespace {
+
+// The template without the value of its "apikey" parameter: cache entries
+// are written to disk with their key, and the service's key is a secret.
+// Tiles of the same template look alike whatever key fetched them.
+std::string withoutApiKey(const std::string& urlTemplate) {
+    static const std::string kParameter = "apikey=";
+    std::string out = urlTemplate;
+    size_t at = out.find(kParameter);
+    while (at != std::string::npos) {
+        const size_t valueStart = at + kParameter.size();
+        const size_t valueEnd = out.find('&', valueStart);
+        out.erase(valueStart,
+                  valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart);
+        at = out.find(kParameter, valueStart);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string OSMTileOverlay::cacheKeyForTilePath(const platform::TileOverlayPath& path) const {
-    return platform::format("%@-%ld-%ld-%ld", URLTemplate(), path.x, path.y, path.z);
+    return platform::format("%@-%ld-%ld-%ld", withoutApiKey(URLTemplate()), path.x, path.y, path.z);
 }
 
 void OSMTileOverlay::loadTileAtPath(const platform::TileOverlayPath& path, TileResult result) {

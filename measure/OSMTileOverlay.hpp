@@ -38,7 +38,7 @@ class OSMTileOverlay : public platform::TileOverlay {
     void loadTileAtPath(const platform::TileOverlayPath& path, TileResult result) override;
 
     // "<template>-<x>-<y>-<z>": the template, not the URL, so every subdomain
-    // shares one entry.
+    // shares one entry; an API key in the template is left out.
     std::string cacheKeyForTilePath(const platform::TileOverlayPath& path) const;
 
   private:

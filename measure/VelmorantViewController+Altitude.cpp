@@ -3,9 +3,6 @@
 // shown. The query blocks the main thread behind the progress display, which
 // is given one short turn of the loop to appear first.
 
-#include <algorithm>
-#include <iterator>
-
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "kit/DeviceFeedback.hpp"
@@ -20,13 +17,6 @@ namespace {
 constexpr int64_t kAltitudeTipTag = 5000;
 // Lets the progress display draw before the main thread waits.
 constexpr double kQueryDeferralSeconds = 0.01;
-
-MarkerList withoutAltitude(const MarkerList& points) {
-    MarkerList out;
-    std::copy_if(points.begin(), points.end(), std::back_inserter(out),
-                 [](const auto& p) { return p->alt == AltitudeUnknown; });
-    return out;
-}
 
 // The point's altitude on its own mark: the kit marker's info window, or a
 // tip pointing at its view on the platform map.
@@ -57,7 +47,7 @@ void VelmorantViewController::queryAltitudesPressed(const std::shared_ptr<platfo
             platform::localizedString("QUERYALTITUDESNOTE"));
         return;
     }
-    if (!withoutAltitude(*pointsArray).empty()) {
+    if (!ElevationService::withoutAltitude(*pointsArray).empty()) {
         queryAltitude();
         return;
     }
@@ -67,7 +57,7 @@ void VelmorantViewController::queryAltitudesPressed(const std::shared_ptr<platfo
 }
 
 void VelmorantViewController::queryAltitude() {
-    MarkerList asked = withoutAltitude(*pointsArray);
+    MarkerList asked = ElevationService::withoutAltitude(*pointsArray);
     if (asked.empty())
         return;
     platform::ProgressDisplay::shared().show();
@@ -82,30 +72,15 @@ void VelmorantViewController::querying(const MarkerList& points) {
     platform::ProgressDisplay& progress = platform::ProgressDisplay::shared();
     // The lists sent and the answers applied are of the same points: one
     // that got an altitude meanwhile is neither asked for nor overwritten.
-    const MarkerList asked = withoutAltitude(points);
+    const MarkerList asked = ElevationService::withoutAltitude(points);
     if (asked.empty()) {
         progress.dismiss();
         return;
     }
-    std::vector<platform::Coordinate> coordinates;
-    coordinates.reserve(asked.size());
-    for (const auto& point : asked)
-        coordinates.push_back(point->realCoordinate);
-
-    const auto altitudes = ElevationService::queryAltitudes(coordinates);
     // A point the reply has no number for keeps no altitude, and the last
     // point that got one is the one shown; a reply that gave none is a
     // failure like any other.
-    std::shared_ptr<MarkerObj> lastAnswered;
-    if (altitudes) {
-        const size_t count = std::min(asked.size(), altitudes->size());
-        for (size_t i = 0; i < count; ++i) {
-            if (!(*altitudes)[i])
-                continue;
-            asked[i]->alt = *(*altitudes)[i];
-            lastAnswered = asked[i];
-        }
-    }
+    const std::shared_ptr<MarkerObj> lastAnswered = ElevationService::fillAltitudes(asked);
     if (!lastAnswered) {
         progress.showText(platform::localizedString("QUERYERROR"));
         return;

@@ -102,6 +102,9 @@ void VelmorantViewController::updateMapViewLayout() {
 
 void VelmorantViewController::viewDidLayoutSubviews() {
     VelmorantRotationViewController::viewDidLayoutSubviews();
+    // A turn lays the screen out after its layout constants were applied:
+    // only now do the bounds have their new size.
+    updateMapViewLayout();
     updateCenterFrame();
 }
 

@@ -428,7 +428,7 @@ class VelmorantViewController : public VelmorantRotationViewController,
     // The map view kit's style alone: 0 none, 1 retro, 2 silver, 3 night.
     void updateMapStyle(int64_t style);
 
-    // ---- Operations whose whole work comes with later topics ----
+    // ---- Saving, the kit, the toolbar, menus, layers and layout ----
     // Saving and the detail screens' callbacks (+Saving.cpp).
     // Stores the measurement; false when there was nothing to store or the
     // store refused it.

@@ -25,6 +25,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.airplane = true;
             continue;
         }
+        if (arg == "--window") {
+            o.window = true;
+            continue;
+        }
         if (arg == "--device" || arg == "--home" || arg == "--session" || arg == "--shots") {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 return fail(arg + " needs a value");
@@ -67,7 +71,21 @@ std::string usageText() {
            "  --home DIR         the app home with the app's files (default ./velmorant-home)\n"
            "  --session FILE     run the commands of FILE, stopping at the first error\n"
            "  --shots DIR        where screenshots go (default <home>/Screenshots)\n"
+           "  --window           show the screen in a window on the desktop, the app on the\n"
+           "                     real clock (a session script plays in real time; without\n"
+           "                     one, the prompt still takes commands)\n"
            "  --help             this text\n"
+           "\n"
+           "In the window the mouse is one finger: press, move and release. The keys:\n"
+           "  Ctrl + wheel       pinch the map about the pointer (a touchpad pinch too,\n"
+           "                     where the desktop sends it as Ctrl + wheel)\n"
+           "  text, Backspace, Return\n"
+           "                     type into the text field that has the focus\n"
+           "  Ctrl+Left          turn the device to the left (counter-clockwise)\n"
+           "  Ctrl+Right         turn the device to the right (clockwise)\n"
+           "  Ctrl+H             the home button: the app to the background, again: back\n"
+           "  Ctrl+S             a screenshot into the screenshot folder (window-N.png)\n"
+           "Closing the window ends the program.\n"
            "\n"
            "Type `help` at the prompt, or see the session scripts in resources/sessions,\n"
            "for the commands.\n";

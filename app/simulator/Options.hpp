@@ -13,6 +13,7 @@ struct Options {
     std::string session;                  // a session script; empty: none
     std::string shots;                    // the screenshot folder; empty: <home>/Screenshots
     bool airplane = false;                // the device in airplane mode
+    bool window = false;                  // show the device's screen in a window on the real clock
     bool help = false;
 };
 

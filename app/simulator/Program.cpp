@@ -1,8 +1,12 @@
 #include "app/simulator/Program.hpp"
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "app/simulator/Options.hpp"
 #include "platform/foundation/Format.hpp"
@@ -63,10 +67,137 @@ void runPrompt(Simulator& sim, ProgramIO& io) {
     }
 }
 
+// The lines of the program's input, read on a thread of their own so that
+// the window stays live while nobody types. The input must live as long as
+// the process (it is the standard input): a reader still waiting for a line
+// when the program ends is left behind.
+class InputLines {
+  public:
+    explicit InputLines(std::istream& in) : state_(std::make_shared<State>()) {
+        // A tied input flushes its output stream before each read, which
+        // the reader must not do while the main thread writes to it.
+        in.tie(nullptr);
+        reader_ = std::thread([state = state_, &in] {
+            std::string line;
+            while (std::getline(in, line)) {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                state->lines.push_back(line);
+            }
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->ended = true;
+        });
+    }
+    ~InputLines() {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        if (state_->ended)
+            reader_.join();
+        else
+            reader_.detach();
+    }
+    InputLines(const InputLines&) = delete;
+    InputLines& operator=(const InputLines&) = delete;
+
+    bool hasLine() const {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        return !state_->lines.empty();
+    }
+    std::optional<std::string> take() {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        if (state_->lines.empty())
+            return std::nullopt;
+        std::string line = std::move(state_->lines.front());
+        state_->lines.pop_front();
+        return line;
+    }
+
+  private:
+    struct State {
+        std::mutex mutex;
+        std::deque<std::string> lines;
+        bool ended = false;
+    };
+    std::shared_ptr<State> state_;
+    std::thread reader_;
+};
+
+// The hardware keys' commands that the window has gathered.
+void runWindowCommands(Simulator& sim, LiveWindow& window, ProgramIO& io) {
+    window.pumpEvents();
+    for (const auto& line : window.takeCommands()) {
+        CommandResult r = sim.execute(line);
+        print(io.out, r);
+        if (!r.ok)
+            io.err << r.error << "\n";
+    }
+}
+
+// With the window: the script plays in real time, then (or without one) the
+// commands of the input run as they come, until the window is closed or a
+// command quits. A failing script line stops the script, not the window.
+int runWindowed(Simulator& sim, LiveWindow& window, std::istream* script, const std::string& name,
+                ProgramIO& io) {
+    int code = 0;
+    bool quit = false;
+    if (script) {
+        std::string line;
+        for (int number = 1; std::getline(*script, line); ++number) {
+            runWindowCommands(sim, window, io);
+            if (window.isClosed())
+                return code;
+            CommandResult r = sim.execute(line);
+            print(io.out, r);
+            if (!r.ok) {
+                io.err << name << ":" << number << ": " << r.error << "\n";
+                code = 1;
+                break;
+            }
+            if (r.quit) {
+                quit = true;
+                break;
+            }
+        }
+        if (!quit && !window.isClosed())
+            io.out << "The session script has ended; the window stays until it is closed.\n";
+    }
+    if (quit)
+        return code;
+
+    InputLines input(io.in);
+    auto prompt = [&] {
+        if (io.inIsTerminal)
+            io.out << "velmorant> " << std::flush;
+    };
+    if (io.inIsTerminal)
+        io.out << "Type help for the commands; quit or closing the window ends.\n";
+    prompt();
+    platform::RunLoop& loop = platform::RunLoop::main();
+    for (int number = 1; !quit;) {
+        loop.run([&] { return window.isClosed() || window.hasCommands() || input.hasLine(); });
+        if (window.isClosed())
+            break;
+        runWindowCommands(sim, window, io);
+        while (auto line = input.take()) {
+            CommandResult r = sim.execute(*line);
+            print(io.out, r);
+            if (!r.ok)
+                io.err << "line " << number << ": " << r.error << "\n";
+            ++number;
+            if (r.quit) {
+                quit = true;
+                break;
+            }
+            prompt();
+        }
+    }
+    if (io.inIsTerminal)
+        io.out << "\n";
+    return code;
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& args, const DelegateFactory& makeDelegate,
-               ProgramIO io) {
+               ProgramIO io, const WindowOpener& openWindow) {
     ParsedOptions parsed = parseOptions(args);
     if (!parsed.error.empty()) {
         io.err << "velmorant: " << parsed.error << "\n\n" << usageText();
@@ -95,6 +226,19 @@ int runProgram(const std::vector<std::string>& args, const DelegateFactory& make
     }
     const bool prompt = o.session.empty() && io.inIsTerminal;
 
+    // The display is opened before the app launches, so that a run without
+    // one stops before it has done anything.
+    std::unique_ptr<LiveWindow> window;
+    if (o.window) {
+        std::string why = "this program cannot show a window";
+        if (openWindow)
+            window = openWindow(why);
+        if (!window) {
+            io.err << "velmorant: --window: " << why << "\n";
+            return 2;
+        }
+    }
+
     Setup setup;
     setup.profile = *platform::DeviceProfile::named(o.device);
     setup.profile.airplaneMode = setup.profile.airplaneMode || o.airplane;
@@ -102,8 +246,8 @@ int runProgram(const std::vector<std::string>& args, const DelegateFactory& make
     setup.home = absolute(o.home);
     setup.shots = absolute(o.shots.empty() ? o.home + "/Screenshots" : o.shots);
     // A script is replayed the same on every run; a person at the prompt
-    // sees time pass as it does.
-    setup.clock = prompt ? platform::ClockMode::Real : platform::ClockMode::Virtual;
+    // or watching the window sees time pass as it does.
+    setup.clock = prompt || window ? platform::ClockMode::Real : platform::ClockMode::Virtual;
     setup.makeDelegate = makeDelegate;
 
     Simulator sim(setup);
@@ -118,7 +262,16 @@ int runProgram(const std::vector<std::string>& args, const DelegateFactory& make
     sim.launch();
 
     int code = 0;
-    if (!o.session.empty())
+    if (window) {
+        std::string why;
+        if (!window->show(sim, why)) {
+            sim.shutdown();
+            io.err << "velmorant: --window: " << why << "\n";
+            return 2;
+        }
+        code = runWindowed(sim, *window, o.session.empty() ? nullptr : &scriptFile, o.session, io);
+        window.reset();
+    } else if (!o.session.empty())
         code = runScript(sim, scriptFile, o.session, io);
     else if (prompt)
         runPrompt(sim, io);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/simulator/LiveWindow.hpp"
 #include "app/simulator/Simulator.hpp"
 
 namespace simulator {
@@ -20,8 +21,9 @@ struct ProgramIO {
 // `args` are the arguments after the program's name. Answers the exit code:
 // 0 when every command ran, 1 when a command of a script failed, 2 when the
 // options or the script file cannot be used (a folder, unreadable, or a read
-// error part-way).
+// error part-way), or `--window` finds no display (`openWindow` opens it; a
+// program without one refuses `--window`).
 int runProgram(const std::vector<std::string>& args, const DelegateFactory& makeDelegate,
-               ProgramIO io);
+               ProgramIO io, const WindowOpener& openWindow = {});
 
 }  // namespace simulator

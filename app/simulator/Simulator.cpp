@@ -378,6 +378,44 @@ CommandResult Simulator::zoom(const Args& args) {
     return success({platform::format("the map's zoom level is %.2f", shown->zoomLevel())});
 }
 
+CommandResult Simulator::pinch(platform::Point at, double levels) {
+    auto window = platform::Application::shared().keyWindow();
+    auto shown = window ? mapOnScreen(*window) : std::nullopt;
+    if (!shown)
+        return failure("pinch: no map is on the screen");
+    const std::shared_ptr<platform::View>& view = shown->view;
+    auto touched = window->hitTest(at);
+    if (!touched || !(touched == view || touched->isDescendantOf(view.get())))
+        return failure("pinch: the fingers are not on the map");
+    if (!std::isfinite(levels) || levels == 0)
+        return success();
+    // The map scales about its middle; then it moves back by as much as the
+    // place under the fingers went astray, the way the fingers hold it.
+    platform::Point local = view->convertPointFrom(at, nullptr);
+    platform::Size size = view->bounds().size;
+    if (auto map = std::dynamic_pointer_cast<platform::MapView>(view)) {
+        platform::Coordinate held = map->coordinateForPoint(local, map.get());
+        map->zoomBy(std::exp2(levels), false);
+        platform::Point now = map->pointForCoordinate(held, map.get());
+        map->setCenterCoordinate(
+            map->coordinateForPoint(
+                {size.width / 2 + now.x - local.x, size.height / 2 + now.y - local.y}, map.get()),
+            false);
+    } else if (auto kit = std::dynamic_pointer_cast<platform::KitMapView>(view)) {
+        platform::Coordinate held = kit->projection().coordinateForPoint(local);
+        platform::KitCameraPosition camera = kit->camera();
+        camera.zoom = static_cast<float>(camera.zoom + levels);
+        kit->setCamera(camera);
+        platform::Point now = kit->projection().pointForCoordinate(held);
+        camera = kit->camera();
+        camera.target = kit->projection().coordinateForPoint(
+            {size.width / 2 + now.x - local.x, size.height / 2 + now.y - local.y});
+        kit->setCamera(camera);
+    }
+    settle();
+    return success({platform::format("the map's zoom level is %.2f", shown->zoomLevel())});
+}
+
 CommandResult Simulator::tap(const Args& args, bool twice) {
     const char* name = twice ? "doubletap" : "tap";
     auto window = platform::Application::shared().keyWindow();

@@ -52,6 +52,11 @@ class Simulator {
     // The commands, one per line, for `help`.
     static std::string helpText();
 
+    // Two fingers spreading (levels above 0) or closing (below 0) on the map
+    // about a point of the window, as the window's Ctrl + wheel does: the
+    // place under the point stays under it. Fails when no map is there.
+    CommandResult pinch(platform::Point at, double levels);
+
     const Setup& setup() const { return setup_; }
     std::shared_ptr<platform::ApplicationDelegate> delegate() const { return delegate_; }
 

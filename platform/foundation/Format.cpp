@@ -1,9 +1,9 @@
 #include "platform/foundation/Format.hpp"
 
+#include <locale.h>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <locale.h>
 
 namespace platform {
 namespace {
@@ -16,11 +16,11 @@ locale_t cLocale() {
 }
 
 class ScopedCLocale {
-public:
+  public:
     ScopedCLocale() : old_(uselocale(cLocale())) {}
     ~ScopedCLocale() { uselocale(old_); }
 
-private:
+  private:
     locale_t old_;
 };
 
@@ -60,25 +60,36 @@ std::string describeNumber(const FormatArg& a) {
 
 int64_t asSigned(const FormatArg& a) {
     switch (a.kind) {
-        case FormatArg::Kind::Signed: return a.i;
-        case FormatArg::Kind::Unsigned: return static_cast<int64_t>(a.u);
+        case FormatArg::Kind::Signed:
+            return a.i;
+        case FormatArg::Kind::Unsigned:
+            return static_cast<int64_t>(a.u);
         case FormatArg::Kind::Real:
-            if (!std::isfinite(a.d)) return 0;
-            if (a.d >= 9.2e18) return INT64_MAX;
-            if (a.d <= -9.2e18) return INT64_MIN;
+            if (!std::isfinite(a.d))
+                return 0;
+            if (a.d >= 9.2e18)
+                return INT64_MAX;
+            if (a.d <= -9.2e18)
+                return INT64_MIN;
             return static_cast<int64_t>(a.d);
-        case FormatArg::Kind::Pointer: return static_cast<int64_t>(reinterpret_cast<intptr_t>(a.p));
-        case FormatArg::Kind::Text: return 0;
+        case FormatArg::Kind::Pointer:
+            return static_cast<int64_t>(reinterpret_cast<intptr_t>(a.p));
+        case FormatArg::Kind::Text:
+            return 0;
     }
     return 0;
 }
 
 double asReal(const FormatArg& a) {
     switch (a.kind) {
-        case FormatArg::Kind::Signed: return static_cast<double>(a.i);
-        case FormatArg::Kind::Unsigned: return static_cast<double>(a.u);
-        case FormatArg::Kind::Real: return a.d;
-        default: return 0.0;
+        case FormatArg::Kind::Signed:
+            return static_cast<double>(a.i);
+        case FormatArg::Kind::Unsigned:
+            return static_cast<double>(a.u);
+        case FormatArg::Kind::Real:
+            return a.d;
+        default:
+            return 0.0;
     }
 }
 
@@ -87,7 +98,8 @@ std::string pad(std::string text, bool leftAlign, int width) {
     // Width counts characters, not bytes: count UTF-8 lead bytes.
     int chars = 0;
     for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) ++chars;
+        if ((c & 0xC0) != 0x80)
+            ++chars;
     }
     if (width > chars) {
         std::string fill(static_cast<size_t>(width - chars), ' ');
@@ -103,7 +115,9 @@ std::string formatArgs(std::string_view fmt, const std::vector<FormatArg>& args)
     std::string out;
     out.reserve(fmt.size() + 16);
     size_t next = 0;
-    auto takeArg = [&]() -> const FormatArg* { return next < args.size() ? &args[next++] : nullptr; };
+    auto takeArg = [&]() -> const FormatArg* {
+        return next < args.size() ? &args[next++] : nullptr;
+    };
 
     for (size_t i = 0; i < fmt.size(); ++i) {
         char c = fmt[i];
@@ -123,8 +137,10 @@ std::string formatArgs(std::string_view fmt, const std::vector<FormatArg>& args)
         // Parse %[flags][width][.precision][length]conversion.
         size_t j = i + 1;
         std::string flags;
-        while (j < fmt.size() && std::string_view("-+ #0'").find(fmt[j]) != std::string_view::npos) {
-            if (fmt[j] != '\'') flags += fmt[j];
+        while (j < fmt.size() &&
+               std::string_view("-+ #0'").find(fmt[j]) != std::string_view::npos) {
+            if (fmt[j] != '\'')
+                flags += fmt[j];
             ++j;
         }
         int width = -1;
@@ -149,7 +165,8 @@ std::string formatArgs(std::string_view fmt, const std::vector<FormatArg>& args)
             if (j < fmt.size() && fmt[j] == '*') {
                 const FormatArg* p = takeArg();
                 precision = p ? static_cast<int>(asSigned(*p)) : 0;
-                if (precision < 0) precision = -1;
+                if (precision < 0)
+                    precision = -1;
                 ++j;
             } else {
                 while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') {
@@ -158,7 +175,8 @@ std::string formatArgs(std::string_view fmt, const std::vector<FormatArg>& args)
                 }
             }
         }
-        while (j < fmt.size() && std::string_view("hlLqjzt").find(fmt[j]) != std::string_view::npos) {
+        while (j < fmt.size() &&
+               std::string_view("hlLqjzt").find(fmt[j]) != std::string_view::npos) {
             ++j;
         }
         if (j >= fmt.size()) {
@@ -170,8 +188,10 @@ std::string formatArgs(std::string_view fmt, const std::vector<FormatArg>& args)
         i = j;
 
         std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
+        if (width >= 0)
+            spec += std::to_string(width);
+        if (precision >= 0)
+            spec += "." + std::to_string(precision);
 
         if (std::string_view("diuoxXcfFeEgGaAps@").find(conv) == std::string_view::npos) {
             // Unknown conversion: keep the text as written, use no argument.
@@ -192,10 +212,11 @@ std::string formatArgs(std::string_view fmt, const std::vector<FormatArg>& args)
             case 'o':
             case 'x':
             case 'X':
-                out += callSnprintf(spec + "ll" + conv,
-                                    static_cast<unsigned long long>(
-                                        arg->kind == FormatArg::Kind::Unsigned ? arg->u
-                                                                               : static_cast<uint64_t>(asSigned(*arg))));
+                out += callSnprintf(
+                    spec + "ll" + conv,
+                    static_cast<unsigned long long>(arg->kind == FormatArg::Kind::Unsigned
+                                                        ? arg->u
+                                                        : static_cast<uint64_t>(asSigned(*arg))));
                 break;
             case 'c': {
                 int64_t v = asSigned(*arg);
@@ -217,7 +238,8 @@ std::string formatArgs(std::string_view fmt, const std::vector<FormatArg>& args)
                 break;
             case 's':
             case '@': {
-                std::string text = arg->kind == FormatArg::Kind::Text ? std::string(arg->s) : describeNumber(*arg);
+                std::string text =
+                    arg->kind == FormatArg::Kind::Text ? std::string(arg->s) : describeNumber(*arg);
                 if (conv == 's' && precision >= 0 && static_cast<size_t>(precision) < text.size()) {
                     text.resize(static_cast<size_t>(precision));
                 }

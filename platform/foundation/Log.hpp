@@ -20,7 +20,7 @@ void log(std::string_view fmt, const Args&... args) {
 // While alive, receives every logged line (and keeps them out of standard
 // error). Captures nest: the newest one receives.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -29,7 +29,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(const std::string& fragment) const;
 
-private:
+  private:
     friend void logLine(const std::string& line);
     std::vector<std::string> lines_;
     LogCapture* previous_ = nullptr;

@@ -38,19 +38,29 @@ StringTable& table() {
 
 // Reads a quoted text starting at s[i] == '"'; handles \" \\ \n \t escapes.
 bool readQuoted(const std::string& s, size_t& i, std::string& out) {
-    if (i >= s.size() || s[i] != '"') return false;
+    if (i >= s.size() || s[i] != '"')
+        return false;
     ++i;
     out.clear();
     while (i < s.size()) {
         char c = s[i++];
-        if (c == '"') return true;
+        if (c == '"')
+            return true;
         if (c == '\\' && i < s.size()) {
             char e = s[i++];
             switch (e) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                default: out += e; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                default:
+                    out += e;
+                    break;
             }
             continue;
         }
@@ -64,7 +74,8 @@ void skipSpaceAndComments(const std::string& s, size_t& i) {
         if (std::isspace(static_cast<unsigned char>(s[i]))) {
             ++i;
         } else if (s.compare(i, 2, "//") == 0) {
-            while (i < s.size() && s[i] != '\n') ++i;
+            while (i < s.size() && s[i] != '\n')
+                ++i;
         } else if (s.compare(i, 2, "/*") == 0) {
             size_t end = s.find("*/", i + 2);
             i = end == std::string::npos ? s.size() : end + 2;
@@ -80,17 +91,20 @@ std::map<std::string, std::string> parseStrings(const std::string& text, const s
     size_t i = 0;
     while (true) {
         skipSpaceAndComments(text, i);
-        if (i >= text.size()) break;
+        if (i >= text.size())
+            break;
         std::string key, value;
         size_t at = i;
         bool ok = readQuoted(text, i, key);
         skipSpaceAndComments(text, i);
         ok = ok && i < text.size() && text[i] == '=';
-        if (ok) ++i;
+        if (ok)
+            ++i;
         skipSpaceAndComments(text, i);
         ok = ok && readQuoted(text, i, value);
         skipSpaceAndComments(text, i);
-        if (ok && i < text.size() && text[i] == ';') ++i;
+        if (ok && i < text.size() && text[i] == ';')
+            ++i;
         if (!ok) {
             log("strings: cannot read %@ at byte %ld", path, static_cast<long>(at));
             break;
@@ -120,10 +134,12 @@ void loadTableLocked(const std::string& dir) {
 std::string resourcesDirectory() {
     {
         std::lock_guard<std::mutex> lock(resourcesMutex());
-        if (!overrideDirectory().empty()) return overrideDirectory();
+        if (!overrideDirectory().empty())
+            return overrideDirectory();
     }
     const char* env = std::getenv("VELMORANT_RESOURCES");
-    if (env && *env) return env;
+    if (env && *env)
+        return env;
     return VELMORANT_RESOURCES_DIR;
 }
 
@@ -133,12 +149,15 @@ void setResourcesDirectory(const std::string& path) {
     table().loaded = false;
 }
 
-std::string resourcePath(const std::string& relative) { return resourcesDirectory() + "/" + relative; }
+std::string resourcePath(const std::string& relative) {
+    return resourcesDirectory() + "/" + relative;
+}
 
 std::string localizedString(const std::string& key) {
     std::string dir = resourcesDirectory();
     std::lock_guard<std::mutex> lock(resourcesMutex());
-    if (!table().loaded) loadTableLocked(dir);
+    if (!table().loaded)
+        loadTableLocked(dir);
     auto it = table().entries.find(key);
     return it == table().entries.end() ? key : it->second;
 }

@@ -12,7 +12,9 @@ struct Color {
     double alpha = 0;
 
     static Color rgba(double r, double g, double b, double a = 1.0) { return {r, g, b, a}; }
-    static Color rgba8(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+    static Color rgba8(int r, int g, int b, double a = 1.0) {
+        return {r / 255.0, g / 255.0, b / 255.0, a};
+    }
     static Color white(double w, double a = 1.0) { return {w, w, w, a}; }
     static Color clear() { return {0, 0, 0, 0}; }
     static Color black() { return {0, 0, 0, 1}; }

@@ -334,6 +334,14 @@ bool Image::isOpaque() const {
     return bitmap_ && cairo_image_surface_get_format(bitmap_->surface) == CAIRO_FORMAT_RGB24;
 }
 
+Image::PixelRows Image::pixelRows() const {
+    if (!bitmap_)
+        return {};
+    cairo_surface_t* s = bitmap_->surface;
+    return {cairo_image_surface_get_data(s), cairo_image_surface_get_width(s),
+            cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s)};
+}
+
 Color Image::pixelColor(int x, int y) const {
     if (!bitmap_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight())
         return Color::clear();

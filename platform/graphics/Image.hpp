@@ -62,6 +62,18 @@ class Image {
     // The colour of the pixel under a point.
     Color colorAt(Point p) const;
 
+    // The pixels as they are kept, for handing to a window system: 32-bit
+    // words in the machine's byte order, 0xAARRGGBB premultiplied (the alpha
+    // byte means nothing in an opaque image), rows `strideBytes` apart. They
+    // live as long as the image; the empty image has none.
+    struct PixelRows {
+        const uint8_t* data = nullptr;
+        int width = 0;
+        int height = 0;
+        int strideBytes = 0;
+    };
+    PixelRows pixelRows() const;
+
     // The same pixels, drawn into a rect as nine slices: the corners keep
     // their size, the edges stretch along one axis and the middle along both.
     Image resizable(const EdgeInsets& capInsets) const;

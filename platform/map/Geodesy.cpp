@@ -19,23 +19,26 @@ bool usable(const Coordinate& c) {
 }  // namespace
 
 double distanceBetweenLocations(const Coordinate& a, const Coordinate& b) {
-    if (!usable(a) || !usable(b)) return 0.0;
+    if (!usable(a) || !usable(b))
+        return 0.0;
     double s12 = 0;
     GeographicLib::Geodesic::WGS84().Inverse(a.latitude, a.longitude, b.latitude, b.longitude, s12);
     return std::isfinite(s12) ? s12 : 0.0;
 }
 
 double initialBearing(const Coordinate& a, const Coordinate& b) {
-    if (!usable(a) || !usable(b)) return 0.0;
+    if (!usable(a) || !usable(b))
+        return 0.0;
     double s12 = 0, azi1 = 0, azi2 = 0;
-    GeographicLib::Geodesic::WGS84().Inverse(a.latitude, a.longitude, b.latitude, b.longitude, s12, azi1, azi2);
+    GeographicLib::Geodesic::WGS84().Inverse(a.latitude, a.longitude, b.latitude, b.longitude, s12,
+                                             azi1, azi2);
     return azi1;
 }
 
 Coordinate destination(const Coordinate& from, double azimuthDegrees, double distanceMeters) {
     double lat2 = 0, lon2 = 0;
-    GeographicLib::Geodesic::WGS84().Direct(from.latitude, from.longitude, azimuthDegrees, distanceMeters, lat2,
-                                            lon2);
+    GeographicLib::Geodesic::WGS84().Direct(from.latitude, from.longitude, azimuthDegrees,
+                                            distanceMeters, lat2, lon2);
     return {lat2, lon2};
 }
 
@@ -66,8 +69,10 @@ double mapPointsPerMeterAtLatitude(double latitude) {
 }
 
 MapRect mapRectUnion(const MapRect& a, const MapRect& b) {
-    if (a.isNull()) return b;
-    if (b.isNull()) return a;
+    if (a.isNull())
+        return b;
+    if (b.isNull())
+        return a;
     double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
     double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
     return {{x0, y0}, {x1 - x0, y1 - y0}};
@@ -78,8 +83,10 @@ bool mapRectContainsPoint(const MapRect& r, const MapPoint& p) {
 }
 
 bool mapRectIntersects(const MapRect& a, const MapRect& b) {
-    if (a.isNull() || b.isNull()) return false;
-    return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
+    if (a.isNull() || b.isNull())
+        return false;
+    return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() &&
+           b.minY() <= a.maxY();
 }
 
 }  // namespace platform

@@ -7,18 +7,21 @@ namespace platform {
 void MultiPoint::setCoordinates(const std::vector<Coordinate>& coordinates) {
     points_.clear();
     points_.reserve(coordinates.size());
-    for (const auto& c : coordinates) points_.push_back(mapPointForCoordinate(c));
+    for (const auto& c : coordinates)
+        points_.push_back(mapPointForCoordinate(c));
 }
 
 std::vector<Coordinate> MultiPoint::coordinates() const {
     std::vector<Coordinate> out;
     out.reserve(points_.size());
-    for (const auto& p : points_) out.push_back(coordinateForMapPoint(p));
+    for (const auto& p : points_)
+        out.push_back(coordinateForMapPoint(p));
     return out;
 }
 
 MapRect MultiPoint::boundingMapRect() const {
-    if (points_.empty()) return MapRect::null();
+    if (points_.empty())
+        return MapRect::null();
     double x0 = points_[0].x, x1 = x0, y0 = points_[0].y, y1 = y0;
     for (const auto& p : points_) {
         x0 = std::min(x0, p.x);
@@ -31,7 +34,8 @@ MapRect MultiPoint::boundingMapRect() const {
 
 Coordinate MultiPoint::coordinate() const {
     MapRect r = boundingMapRect();
-    if (r.isNull()) return kCoordinateInvalid;
+    if (r.isNull())
+        return kCoordinateInvalid;
     return coordinateForMapPoint({r.midX(), r.midY()});
 }
 

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Overlay {
-public:
+  public:
     virtual ~Overlay() = default;
     virtual Coordinate coordinate() const = 0;  // a representative point (centre)
     virtual MapRect boundingMapRect() const = 0;
@@ -18,7 +18,7 @@ public:
 
 // An ordered list of map points (the base of polylines and polygons).
 class MultiPoint : public Overlay {
-public:
+  public:
     MultiPoint() = default;
     explicit MultiPoint(const std::vector<Coordinate>& coordinates) { setCoordinates(coordinates); }
 
@@ -30,24 +30,25 @@ public:
     Coordinate coordinate() const override;
     MapRect boundingMapRect() const override;
 
-private:
+  private:
     std::vector<MapPoint> points_;
 };
 
 class Polyline : public MultiPoint {
-public:
+  public:
     using MultiPoint::MultiPoint;
 };
 
 class Polygon : public MultiPoint {
-public:
+  public:
     using MultiPoint::MultiPoint;
 };
 
 class CircleOverlay : public Overlay {
-public:
+  public:
     CircleOverlay() = default;
-    CircleOverlay(const Coordinate& center, double radiusMeters) : center_(center), radius_(radiusMeters) {}
+    CircleOverlay(const Coordinate& center, double radiusMeters)
+        : center_(center), radius_(radiusMeters) {}
 
     Coordinate coordinate() const override { return center_; }
     double radius() const { return radius_; }
@@ -55,7 +56,7 @@ public:
     void setRadius(double r) { radius_ = r; }
     MapRect boundingMapRect() const override;
 
-private:
+  private:
     Coordinate center_{0, 0};
     double radius_ = 0;
 };

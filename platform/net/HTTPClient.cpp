@@ -12,8 +12,8 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/Services.hpp"
 #include "platform/foundation/Strings.hpp"
-#include "platform/net/detail/Transfer.hpp"
 #include "platform/net/NetworkActivity.hpp"
+#include "platform/net/detail/Transfer.hpp"
 
 namespace platform {
 namespace {

@@ -38,7 +38,8 @@ bool setSharedTextProperty(TextViewType& view, const std::string& name, const La
 
 // "placeholder" and "localizedPlaceholder" of the text inputs.
 template <typename TextInputType>
-bool setPlaceholderProperty(TextInputType& view, const std::string& name, const LayoutValue& value) {
+bool setPlaceholderProperty(TextInputType& view, const std::string& name,
+                            const LayoutValue& value) {
     if (name == "placeholder") {
         if (auto t = value.text())
             return view.setPlaceholder(*t), true;

@@ -6,8 +6,8 @@
 #include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
-#include "platform/graphics/Image.hpp"
 #include "platform/foundation/Resources.hpp"
+#include "platform/graphics/Image.hpp"
 
 using platform::Color;
 using platform::localizedString;

@@ -5,6 +5,9 @@
 #include <set>
 #include <thread>
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "measure/OSMTileServer.hpp"
@@ -192,6 +195,34 @@ TEST_F(OSMTileOverlayTest, AReplyThatIsNoTileIsNotCachedAndIsAskedAgain) {
         EXPECT_TRUE(load(*overlay, tile).data.has_value());
         EXPECT_EQ(server->requestCount(path), 3u);
     }
+}
+
+// Was: the cache key held the template with the service's API key, and every
+// cached tile's file began with that key in clear.
+TEST_F(OSMTileOverlayTest, TheApiKeyIsNeverWrittenToTheTileCache) {
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    useServer(10, key);
+    server->serve("/cycle/3/1/2.png", LoopbackReply::png(4, 4));
+    auto overlay = overlayForSource(3);
+    ASSERT_NE(overlay->URLTemplate().find("apikey=" + key), std::string::npos);
+    EXPECT_EQ(overlay->cacheKeyForTilePath({1, 2, 3, 1.0}).find(key), std::string::npos);
+    ASSERT_TRUE(load(*overlay, {1, 2, 3, 1.0}).data.has_value());
+    EXPECT_EQ(server->requestCount("/cycle/3/1/2.png"), 1u);
+
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             platform::KeyValueCache::shared()->folderPath())) {
+        if (!entry.is_regular_file())
+            continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(bytes.find(key), std::string::npos) << entry.path();
+    }
+    EXPECT_GT(files, 0u);
+    // The tile still comes from the cache.
+    ASSERT_TRUE(load(*overlayForSource(3), {1, 2, 3, 1.0}).data.has_value());
+    EXPECT_EQ(server->requestCount("/cycle/3/1/2.png"), 1u);
 }
 
 TEST_F(OSMTileOverlayTest, ASlowReplyTimesOutAfterTheSetTimeout) {

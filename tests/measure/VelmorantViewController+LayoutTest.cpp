@@ -119,6 +119,25 @@ TEST_F(VelmorantViewControllerLayoutTest, TurningTheDeviceClosesTheOpenMenu) {
     EXPECT_EQ(s->mainToolbarHeightLayout->constant(), 68);
 }
 
+// Was: the maps kept their portrait frame after a turn, so the landscape
+// screen showed the map over its left 390 points only.
+TEST_F(VelmorantViewControllerLayoutTest, TheMapsFillTheScreenAfterATurn) {
+    AppGlobals::shared().autoRotate = true;
+    platform::UserDefaults::standard().setBool(true, "KEY_APP_AUTO_ROTATE");
+    for (int64_t engine : {MapEngineAppleMapKit, MapEngineMapViewKit}) {
+        SCOPED_TRACE(engine);
+        platform::UserDefaults::standard().setInteger(engine, "unitmaptype");
+        launch();
+        auto s = screen();
+        ASSERT_TRUE(platform::Application::shared().rotate(InterfaceOrientation::LandscapeLeft));
+        settle(1);
+        const platform::Rect map =
+            engine == MapEngineMapViewKit ? s->gMapView->frame() : s->mapView->frame();
+        EXPECT_EQ(map.size, (platform::Size{844, 390}));
+        relaunch();
+    }
+}
+
 TEST_F(VelmorantViewControllerLayoutTest, ThePlatformMapFitsTheSelection) {
     launch();
     showRegion(kZurich, 0.05);

@@ -46,7 +46,9 @@ class VelmorantViewControllerStatisticsTest : public screen::MeasuringScreenTest
         return s->statisticView->isHidden() ? "" : s->statisticValueLabel->text();
     }
 
-    static StatisticObj oracle(const MeasurementObj& shape) { return screen::coreStatistics(shape); }
+    static StatisticObj oracle(const MeasurementObj& shape) {
+        return screen::coreStatistics(shape);
+    }
 
     static std::string m(double meters) { return platform::format("%.1f", meters); }
 

@@ -122,6 +122,7 @@ struct LoopbackServer::Impl {
 
     mutable std::mutex mutex;
     std::condition_variable stopWake;
+    mutable std::condition_variable arrived;
     bool stopping = false;
     std::map<std::string, LoopbackHandler> routes;
     LoopbackHandler others;
@@ -143,6 +144,7 @@ struct LoopbackServer::Impl {
             auto it = routes.find(request.path);
             handler = it != routes.end() ? it->second : others;
         }
+        arrived.notify_all();
         LoopbackReply reply = handler ? handler(request) : LoopbackReply::error(404);
         if (reply.delaySeconds > 0) {
             std::unique_lock<std::mutex> lock(mutex);
@@ -180,8 +182,9 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
     if (impl_->port <= 0)
         throw std::runtime_error("the loopback server cannot bind a port");
     impl_->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    // Only moments; a stop before the loop runs would leave it running.
     while (!impl_->server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::yield();
 }
 
 LoopbackServer::~LoopbackServer() {
@@ -230,6 +233,12 @@ size_t LoopbackServer::requestCount(const std::string& path) const {
     for (const auto& r : impl_->log)
         count += r.path == path ? 1 : 0;
     return count;
+}
+
+bool LoopbackServer::waitForRequests(size_t count) const {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->arrived.wait_for(lock, std::chrono::seconds(20),
+                                   [&] { return impl_->log.size() >= count; });
 }
 
 void LoopbackServer::stop() {

@@ -87,6 +87,9 @@ class LoopbackServer {
     std::vector<LoopbackRequest> requests() const;
     size_t requestCount() const;
     size_t requestCount(const std::string& path) const;
+    // Waits until `count` requests have arrived; false when they have not
+    // within a while no working test needs.
+    [[nodiscard]] bool waitForRequests(size_t count) const;
 
     // Stops listening: connections are refused from then on. A slow reply
     // that is waiting ends at once.

@@ -8,6 +8,7 @@
 
 #include "app/simulator/Options.hpp"
 #include "app/simulator/Program.hpp"
+#include "app/simulator/ViewFinder.hpp"
 #include "core/AppGlobals.hpp"
 #include "kit/PopMenu.hpp"
 #include "measure/VEDelegate.hpp"
@@ -19,6 +20,7 @@
 #include "platform/graphics/Image.hpp"
 #include "platform/map/KitMapView.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Device.hpp"
 #include "platform/ui/Label.hpp"
@@ -375,6 +377,59 @@ TEST_F(SimulatorTest, FingersPanAndZoomEitherMap) {
     }
 }
 
+// The window's Ctrl + wheel: the place under the pointer stays there while
+// the map scales, as under two fingers.
+TEST_F(SimulatorTest, APinchKeepsThePlaceUnderTheFingersOnEitherMap) {
+    for (bool kit : {false, true}) {
+        SCOPED_TRACE(kit ? "map view kit" : "platform map view");
+        auto delegate = std::make_shared<MapDelegate>(kit);
+        Simulator sim(setupWith([delegate] { return delegate; }));
+        ASSERT_TRUE(sim.launch());
+        auto placeAt = [&](platform::Point p) {
+            return kit ? delegate->kitMap->projection().coordinateForPoint(p)
+                       : delegate->map->coordinateForPoint(p, nullptr);
+        };
+        auto pointOf = [&](const platform::Coordinate& c) {
+            return kit ? delegate->kitMap->projection().pointForCoordinate(c)
+                       : delegate->map->pointForCoordinate(c, nullptr);
+        };
+        // Off the middle, on a turned map, and on a view inside the map.
+        const struct {
+            double heading;
+            platform::Point at;
+            double levels;
+        } pinches[] = {{0, {80, 200}, 1}, {30, {300, 650}, -0.75}, {30, {190, 420}, 0.5}};
+        double level = delegate->zoomLevel();
+        for (const auto& p : pinches) {
+            delegate->turn(p.heading);
+            platform::Coordinate held = placeAt(p.at);
+            CommandResult r = sim.pinch(p.at, p.levels);
+            ASSERT_TRUE(r.ok) << r.error;
+            level += p.levels;
+            EXPECT_NEAR(delegate->zoomLevel(), level, 1e-4);
+            platform::Point now = pointOf(held);
+            EXPECT_LT(std::hypot(now.x - p.at.x, now.y - p.at.y), 0.5)
+                << p.at.x << " " << p.at.y << " went to " << now.x << " " << now.y;
+        }
+    }
+
+    // Nothing to pinch: no map, or fingers on the measuring screen's add
+    // button rather than its map.
+    auto plain = std::make_shared<TestDelegate>();
+    Simulator noMap(setupWith([plain] { return plain; }));
+    ASSERT_TRUE(noMap.launch());
+    EXPECT_EQ(noMap.pinch({100, 100}, 1).error, "pinch: no map is on the screen");
+    noMap.shutdown();
+    auto app = std::make_shared<VEDelegate>();
+    Simulator measuring(setupWith([app] { return app; }));
+    ASSERT_TRUE(measuring.launch());
+    auto window = platform::Application::shared().keyWindow();
+    auto button = simulator::findViewByOutlet(*window, "addMarkerBtn");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(measuring.pinch(simulator::touchPointOf(*window, *button), 1).error,
+              "pinch: the fingers are not on the map");
+}
+
 TEST_F(SimulatorTest, MalformedCommandsAreRefusedWithoutActing) {
     auto delegate = std::make_shared<TestDelegate>();
     Simulator sim(setupWith([delegate] { return delegate; }));
@@ -509,17 +564,17 @@ TEST_F(SimulatorTest, AnEngineChoiceSwitchesTheMeasuringScreensMap) {
         EXPECT_TRUE(r.ok) << line << ": " << r.error;
     };
     auto chooseEngine = [&run](const std::string& row) {
-        for (const std::string line : {"tap settingBtn", "wait 1", "tap Units", "wait 1",
-                                       "tap \"Map engine\"", "wait 1"})
+        for (const std::string line :
+             {"tap settingBtn", "wait 1", "tap Units", "wait 1", "tap \"Map engine\"", "wait 1"})
             run(line);
         run("tap " + row);
-        for (const std::string line :
-             {"wait 0.5", "tap backBtn", "wait 1", "tap backBtn", "wait 1", "tap backBtn", "wait 1"})
+        for (const std::string line : {"wait 0.5", "tap backBtn", "wait 1", "tap backBtn", "wait 1",
+                                       "tap backBtn", "wait 1"})
             run(line);
     };
     // The first-run guide's three tips, each closed by a tap.
-    for (const std::string line :
-         {"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5"})
+    for (const std::string line : {"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5",
+                                   "tap 195 600", "wait 0.5"})
         run(line);
     chooseEngine("MapViewKit");
     EXPECT_EQ(platform::UserDefaults::standard().integerForKey("unitmaptype"), 1);

@@ -79,9 +79,9 @@ class ToolbarSessionTest : public testsupport::FreshServices {
 };
 
 TEST_F(ToolbarSessionTest, UndoEraserClearAndPointActionsByFinger) {
-    run({"tap toolBtn", "wait 0.5", "menu Line", "wait 2", "pan 52.4750 13.4000", "zoom 15", "pan 52.4750 13.4000", "tap addMarkerBtn",
-         "pan 52.4760 13.4030", "tap addMarkerBtn", "pan 52.4750 13.4060", "tap addMarkerBtn",
-         "pan 52.4760 13.4090", "tap addMarkerBtn"});
+    run({"tap toolBtn", "wait 0.5", "menu Line", "wait 2", "pan 52.4750 13.4000", "zoom 15",
+         "pan 52.4750 13.4000", "tap addMarkerBtn", "pan 52.4760 13.4030", "tap addMarkerBtn",
+         "pan 52.4750 13.4060", "tap addMarkerBtn", "pan 52.4760 13.4090", "tap addMarkerBtn"});
     ASSERT_EQ(points(), 4u);
 
     // The eraser undoes twice at once, then asks.

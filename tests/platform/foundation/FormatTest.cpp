@@ -19,8 +19,8 @@ TEST(Format, ConversionsTable) {
         {format("%5s|%-5s|", "ab", "cd"), "   ab|cd   |"},
         {format("%@", 3), "3"},
         {format("%@", 2.5), "2.5"},
-        {format("%d", 2.9), "2"},          // a real given to %d is converted, not misread
-        {format("%.1f", 7), "7.0"},        // an integer given to %f is converted
+        {format("%d", 2.9), "2"},    // a real given to %d is converted, not misread
+        {format("%.1f", 7), "7.0"},  // an integer given to %f is converted
         {format("%ld.png", 42L), "42.png"},
         {format("%*d", 4, 7), "   7"},
         {format("%@ %@", std::string("only")), "only "},  // a missing argument prints nothing

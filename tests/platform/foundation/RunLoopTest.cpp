@@ -1,7 +1,6 @@
 #include "platform/foundation/RunLoop.hpp"
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -11,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FreshServices.hpp"
+#include "tests/support/Gate.hpp"
 
 using platform::RunLoop;
 using platform::TimerHandle;
@@ -131,19 +131,27 @@ TEST_F(RunLoopTest, DisplayLinkDeliversSixtyFramesASecondUntilPausedOrGone) {
 TEST_F(RunLoopTest, GlobalQueueHandsResultsBackToTheMainThread) {
     std::vector<int> results;
     std::atomic<bool> workerWasMain{true};
+    // The jobs after the first wait until the main thread has run the first
+    // one's result, so runUntilIdle is entered while they are still running.
+    testsupport::Gate firstHandedBack;
     for (int k = 0; k < 8; ++k) {
         loop().dispatchGlobal([&, k] {
             workerWasMain = workerWasMain && platform::isMainThread();
-            std::this_thread::sleep_for(std::chrono::milliseconds(k % 3));
+            if (k > 0) {
+                EXPECT_TRUE(firstHandedBack.wait());
+            }
             RunLoop::main().async([&, k] {
                 EXPECT_TRUE(platform::isMainThread());
                 results.push_back(k);
+                if (k == 0)
+                    firstHandedBack.open();
             });
         });
     }
     // Idle includes the work the jobs still hand back.
     loop().runUntilIdle();
-    EXPECT_EQ(results.size(), 8u);
+    ASSERT_EQ(results.size(), 8u);
+    EXPECT_EQ(results.front(), 0);
     EXPECT_FALSE(workerWasMain);
     EXPECT_TRUE(platform::isMainThread());
     EXPECT_EQ(loop().now(), 0.0);

@@ -1,8 +1,6 @@
 #include "platform/map/MapSnapshotter.hpp"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -33,13 +31,11 @@ MapSnapshotter::Completion recordInto(Outcome& out) {
     };
 }
 
-// Runs the main loop (real time for the tile server) until the completion came.
+// Runs the main loop until the completion came; idle waits for the tile
+// loads in flight on the global queue.
 void waitFor(const Outcome& out) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (out.calls == 0 && std::chrono::steady_clock::now() < deadline) {
+    for (int pass = 0; pass < 10 && out.calls == 0; ++pass)
         RunLoop::main().runUntilIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
 }
 
 const Coordinate kCenter{47.3769, 8.5417};

@@ -1,9 +1,7 @@
 // The map view drawn to pictures: background, tiles, overlays in order and
 // annotation views, probed at the points where the map projects them.
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -188,12 +186,10 @@ TEST_F(MapViewRenderTest, TilesThatArriveAreDrawnUnderTheShapesAndMissingOnesLea
     map->insertOverlay(tiles, 0);
     addShapes();
 
+    // Idle waits for the tile loads in flight on the global queue.
     auto settle = [&] {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (map->pendingTileCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        for (int pass = 0; pass < 10 && map->pendingTileCount() > 0; ++pass)
             RunLoop::main().runUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
         ASSERT_EQ(map->pendingTileCount(), 0u);
     };
     renderView(*map, 1);  // asks for the tiles

@@ -197,8 +197,7 @@ TEST_F(HTTPClientTest, InvalidatingCancelsRunningAndLaterTransfers) {
     std::promise<HTTPResponse> done;
     client->get(HTTPRequest{server.url("/slow.png")}, queue,
                 [&](const HTTPResponse& r) { done.set_value(r); });
-    while (server.requestCount() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(server.waitForRequests(1));
     auto start = std::chrono::steady_clock::now();
     client->invalidateAndCancel();
     auto future = done.get_future();

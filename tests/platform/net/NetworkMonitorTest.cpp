@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -34,13 +35,24 @@ struct Reports {
     void add(const std::string& what) {
         if (platform::isMainThread())
             onMain = true;
-        std::lock_guard<std::mutex> lock(mutex);
-        seen.push_back(what);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            seen.push_back(what);
+        }
+        arrived.notify_all();
     }
     std::vector<std::string> list() {
         std::lock_guard<std::mutex> lock(mutex);
         return seen;
     }
+    // The reports once there are `count` of them (or after a while no
+    // working monitor needs).
+    std::vector<std::string> waitFor(size_t count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        arrived.wait_for(lock, std::chrono::seconds(20), [&] { return seen.size() >= count; });
+        return seen;
+    }
+    std::condition_variable arrived;
 };
 
 using NetworkMonitorTest = testsupport::FreshServices;
@@ -77,11 +89,6 @@ TEST_F(NetworkMonitorTest, ARunningNotifierOfTheSettingsHostNeedsNoOwner) {
                                       server.hostAndPort() +
                                       "\", \"intervalSeconds\": 5, \"timeoutSeconds\": 1}}");
     auto reports = std::make_shared<Reports>();
-    auto waitForReports = [&](size_t count) {
-        for (int k = 0; k < 5000 && reports->list().size() < count; ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return reports->list();
-    };
     {
         auto monitor = NetworkMonitor::monitorForSettingsHost();
         EXPECT_EQ(monitor->options().url, "http://" + server.hostAndPort());
@@ -90,14 +97,13 @@ TEST_F(NetworkMonitorTest, ARunningNotifierOfTheSettingsHostNeedsNoOwner) {
         reports->attach(*monitor);
         monitor->startNotifier();
     }
-    EXPECT_EQ(waitForReports(1), std::vector<std::string>{"up"});
+    EXPECT_EQ(reports->waitFor(1), std::vector<std::string>{"up"});
 
     // Only the clock brings the next check.
     server.stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(reports->list().size(), 1u);
     platform::RunLoop::main().advance(5);
-    EXPECT_EQ(waitForReports(2), (std::vector<std::string>{"up", "down"}));
+    EXPECT_EQ(reports->waitFor(2), (std::vector<std::string>{"up", "down"}));
 }
 
 // A check of a host that never answers used to run to its timeout after

@@ -1,0 +1,5 @@
+#include "High.hpp"
+
+int highTwice() {
+    return 2 * high();
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "low/Low.hpp"
+
+inline int high() {
+    return low() + 1;
+}
