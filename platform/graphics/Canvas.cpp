@@ -405,6 +405,38 @@ AffineTransform Canvas::transform() const {
     return {m.xx / s, m.yx / s, m.xy / s, m.yy / s, m.x0 / s, m.y0 / s};
 }
 
+AffineTransform Canvas::deviceTransform() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(impl_->cr, &m);
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+namespace {
+
+void paintPixels(Canvas::Impl& im, cairo_surface_t* surface, int x, int y) {
+    if (!surface || im.state.degenerate || im.state.alpha <= 0)
+        return;
+    cairo_t* cr = im.cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, surface, x, y);
+    cairo_rectangle(cr, x, y, cairo_image_surface_get_width(surface),
+                    cairo_image_surface_get_height(surface));
+    if (im.state.alpha >= 1) {
+        cairo_fill(cr);
+    } else {
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, im.state.alpha);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void Canvas::drawImagePixels(const Image& image, int x, int y) {
+    paintPixels(*impl_, detail::ImageAccess::surface(image), x, y);
+}
+
 void Canvas::setAlpha(double alpha) {
     impl_->state.alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
 }

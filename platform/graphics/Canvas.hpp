@@ -72,6 +72,8 @@ class Canvas {
     void concat(const AffineTransform& t);
     // The current transform from user space to the canvas's points.
     AffineTransform transform() const;
+    // The current transform from user space to the canvas's pixels.
+    AffineTransform deviceTransform() const;
 
     // Multiplies the alpha of everything drawn next (0..1).
     void setAlpha(double alpha);
@@ -113,6 +115,10 @@ class Canvas {
     // Stretched to the rect; a resizable image in nine slices.
     void drawImage(const Image& image, const Rect& rect);
 
+    // The pixels of an image, one for one, with its top-left pixel on the
+    // canvas's pixel (x, y) whatever the transform; the clip and the alpha
+    // apply.
+    void drawImagePixels(const Image& image, int x, int y);
     // Text set in the rect's width (see TextLayout), from its top-left corner.
     void drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,
                   const ParagraphStyle& style);

@@ -25,6 +25,7 @@ void AnnotationView::prepareForReuse() {
 
 void AnnotationView::setImage(const Image& image) {
     image_ = image;
+    setNeedsDisplay();
     if (!image.isEmpty())
         setBounds(Rect(Point{0, 0}, image.size()));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/graphics/Canvas.hpp"
 #include "platform/graphics/Font.hpp"
@@ -178,12 +179,24 @@ void KitMapView::draw(Canvas& canvas, const Rect& rect) {
                         background.land.withAlpha(kStyleWashAlpha));
     }
     double now = RunLoop::main().now();
+    size_t markers = 0;
     for (const auto& object : objects_) {
         if (auto marker = std::dynamic_pointer_cast<KitMarker>(object)) {
             drawMarker(canvas, projection, *marker, now);
+            ++markers;
         } else {
             drawShape(canvas, viewport, *object);
         }
+    }
+    // Pictures of icons no longer on the map go.
+    if (iconPictures_.size() > markers) {
+        std::unordered_set<const View*> shown;
+        for (const auto& object : objects_) {
+            if (auto marker = std::dynamic_pointer_cast<KitMarker>(object))
+                shown.insert(marker->iconView().get());
+        }
+        for (auto it = iconPictures_.begin(); it != iconPictures_.end();)
+            it = shown.count(it->first) ? std::next(it) : iconPictures_.erase(it);
     }
     if (selected_)
         drawInfoWindow(canvas, projection, *selected_);
@@ -243,6 +256,12 @@ void KitMapView::drawMarker(Canvas& canvas, const KitProjection& projection,
         inSuperview.inverted()
             .concat(AffineTransform::translation(-s.bounds.origin.x, -s.bounds.origin.y))
             .concat(iconToView(projection, marker, size, scale));
+    ViewPicture& picture = iconPictures_[icon];
+    if (picture.update(*icon, place.concat(canvas.deviceTransform()), canvas.scale())) {
+        picture.draw(canvas);
+        return;
+    }
+    iconPictures_.erase(icon);
     canvas.save();
     canvas.concat(place);
     drawViewTree(canvas, *icon);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/RunLoop.hpp"
@@ -32,6 +33,7 @@
 #include "platform/map/KitProjection.hpp"
 #include "platform/map/MapBackground.hpp"
 #include "platform/ui/View.hpp"
+#include "platform/ui/ViewPicture.hpp"
 
 namespace platform {
 
@@ -155,6 +157,8 @@ class KitMapView : public View {
     std::shared_ptr<KitOverlay> shapeAtPoint(Point p) const;
 
     void draw(Canvas& canvas, const Rect& rect) override;
+    // Draws from state it does not report: no picture of it is kept.
+    bool keepsItsDrawing() const override { return false; }
 
     struct GestureDelegate;
 
@@ -235,6 +239,9 @@ class KitMapView : public View {
 
     std::unique_ptr<BaseMapTiles> baseMap_;
     std::shared_ptr<MapAttributionLabel> attribution_;
+    // A picture kept of each marker's icon, drawn again only when the icon
+    // changes: a field of a thousand points has two thousand markers.
+    mutable std::unordered_map<const View*, ViewPicture> iconPictures_;
     bool tileRequestScheduled_ = false;
 
     std::shared_ptr<GestureDelegate> gestureDelegate_;

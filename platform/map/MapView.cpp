@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/foundation/Log.hpp"
 #include "platform/graphics/Canvas.hpp"
@@ -720,6 +721,26 @@ void MapView::draw(Canvas& canvas, const Rect& rect) {
     // An annotation may answer a new coordinate without saying so (one that
     // follows the engine); its view is placed before it is drawn.
     placeAnnotationViews();
+    // Pictures of views taken off the map go.
+    if (pictures_.size() > subviews().size()) {
+        std::unordered_set<const View*> shown;
+        for (const auto& sub : subviews())
+            shown.insert(sub.get());
+        for (auto it = pictures_.begin(); it != pictures_.end();)
+            it = shown.count(it->first) ? std::next(it) : pictures_.erase(it);
+    }
+}
+
+bool MapView::drawSubview(Canvas& canvas, View& subview) {
+    if (!dynamic_cast<AnnotationView*>(&subview))
+        return false;
+    ViewPicture& picture = pictures_[&subview];
+    if (!picture.update(subview, canvas.deviceTransform(), canvas.scale())) {
+        pictures_.erase(&subview);
+        return false;
+    }
+    picture.draw(canvas);
+    return true;
 }
 
 }  // namespace platform

@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/IndexedList.hpp"
@@ -39,6 +40,7 @@
 #include "platform/map/Overlay.hpp"
 #include "platform/map/PointAnnotation.hpp"
 #include "platform/ui/View.hpp"
+#include "platform/ui/ViewPicture.hpp"
 
 namespace platform {
 
@@ -171,6 +173,12 @@ class MapView : public View {
 
     void layoutSubviews() override;
     void draw(Canvas& canvas, const Rect& rect) override;
+    // Draws from state it does not report: no picture of it is kept.
+    bool keepsItsDrawing() const override { return false; }
+    // Annotation views are drawn from a picture kept of each, drawn again
+    // only when the view changes: a field of a thousand points has two
+    // thousand marks, too many to draw afresh each frame.
+    bool drawSubview(Canvas& canvas, View& subview) override;
 
     // Map views that show the annotation move its view (PointAnnotation
     // calls it when its coordinate is set).
@@ -226,6 +234,9 @@ class MapView : public View {
 
     std::unique_ptr<BaseMapTiles> baseMap_;
     std::shared_ptr<MapAttributionLabel> attribution_;
+    // By annotation view; a view's signature tells its own picture from
+    // that of a view made later at the same address.
+    std::unordered_map<const View*, ViewPicture> pictures_;
     bool tileRequestScheduled_ = false;
 
     bool regionChanging_ = false;

@@ -46,6 +46,8 @@ class Button : public Control {
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     void draw(Canvas& canvas, const Rect& rect) override;
+    // Draws from state it does not report: no picture of it is kept.
+    bool keepsItsDrawing() const override { return false; }
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
   private:

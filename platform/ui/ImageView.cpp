@@ -33,9 +33,36 @@ void drawImageInRect(Canvas& canvas, const Image& image, const Rect& bounds, Con
     canvas.drawImage(image, target);
 }
 
+void ImageView::setImage(const Image& image) {
+    image_ = image;
+    setNeedsDisplay();
+}
+
+void ImageView::setHighlightedImage(const Image& image) {
+    highlightedImage_ = image;
+    setNeedsDisplay();
+}
+
+void ImageView::setHighlighted(bool highlighted) {
+    if (highlighted == highlighted_)
+        return;
+    highlighted_ = highlighted;
+    setNeedsDisplay();
+}
+
+const Image& ImageView::shownImage() const {
+    return highlighted_ && !highlightedImage_.isEmpty() ? highlightedImage_ : image_;
+}
+
 void ImageView::draw(Canvas& canvas, const Rect& rect) {
-    const Image& shown = highlighted_ && !highlightedImage_.isEmpty() ? highlightedImage_ : image_;
-    drawImageInRect(canvas, shown, bounds(), contentMode());
+    drawImageInRect(canvas, shownImage(), bounds(), contentMode());
+}
+
+Rect ImageView::drawingExtent() const {
+    const Image& shown = shownImage();
+    if (shown.isEmpty())
+        return bounds();
+    return bounds().unionWith(rectForContentMode(contentMode(), bounds(), shown.size()));
 }
 
 bool ImageView::setLayoutProperty(const std::string& name, const LayoutValue& value) {

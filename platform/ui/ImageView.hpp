@@ -13,18 +13,22 @@ class ImageView : public View {
     explicit ImageView(const Image& image);
 
     const Image& image() const { return image_; }
-    void setImage(const Image& image) { image_ = image; }
+    void setImage(const Image& image);
     const Image& highlightedImage() const { return highlightedImage_; }
-    void setHighlightedImage(const Image& image) { highlightedImage_ = image; }
+    void setHighlightedImage(const Image& image);
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    void setHighlighted(bool highlighted);
 
     // The image's size.
     Size sizeThatFits(Size size) const override;
     void draw(Canvas& canvas, const Rect& rect) override;
+    // An image filling or centred in the bounds may reach beyond them.
+    Rect drawingExtent() const override;
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
   private:
+    const Image& shownImage() const;
+
     Image image_;
     Image highlightedImage_;
     bool highlighted_ = false;

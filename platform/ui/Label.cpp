@@ -142,9 +142,7 @@ Size Label::sizeThatFits(Size size) const {
     return {std::ceil(s.width), std::ceil(s.height)};
 }
 
-void Label::draw(Canvas& canvas, const Rect& rect) {
-    if (text_.empty())
-        return;
+const TextLayout& Label::shownLayout(Point* at) const {
     Rect b = bounds();
     double base = attributed_ ? attributed_->font().pointSize() : font_.pointSize();
     double fontScale = base > 0 ? fittedFontSize() / base : 1;
@@ -152,12 +150,34 @@ void Label::draw(Canvas& canvas, const Rect& rect) {
     Size s = layout.size();
     // Centred vertically; a text taller than the label keeps its first lines
     // at the top.
-    double y = b.minY() + std::max(0.0, (b.height() - s.height) / 2);
+    *at = Point{b.minX(), b.minY() + std::max(0.0, (b.height() - s.height) / 2)};
+    return layout;
+}
+
+void Label::draw(Canvas& canvas, const Rect& rect) {
+    if (text_.empty())
+        return;
+    Point at;
+    const TextLayout& layout = shownLayout(&at);
     if (shadowColor_)
         canvas.setShadow(shadowOffset_, 0, *shadowColor_);
-    canvas.drawTextLayout(layout, Point{b.minX(), y});
+    canvas.drawTextLayout(layout, at);
     if (shadowColor_)
         canvas.clearShadow();
+}
+
+Rect Label::drawingExtent() const {
+    if (text_.empty())
+        return bounds();
+    Point at;
+    const TextLayout& layout = shownLayout(&at);
+    const Size s = layout.size();
+    Rect ink =
+        Rect(at.x, at.y, s.width, s.height).unionWith(layout.inkBounds().offsetBy(at.x, at.y));
+    if (shadowColor_)
+        ink = ink.unionWith(ink.offsetBy(shadowOffset_.width, shadowOffset_.height));
+    // A pixel more for the antialiased edges.
+    return bounds().unionWith(ink.insetBy(-1, -1));
 }
 
 const TextLayout& Label::layoutFor(double width, double fontScale) const {

@@ -60,6 +60,8 @@ class Label : public View {
 
     Size sizeThatFits(Size size) const override;
     void draw(Canvas& canvas, const Rect& rect) override;
+    // A text taller than the label reaches below it.
+    Rect drawingExtent() const override;
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
   private:
@@ -67,6 +69,8 @@ class Label : public View {
     ParagraphStyle paragraph() const;
     // The text or its look changed: what was laid out is dropped.
     void contentChanged();
+    // The layout drawn now and where its box stands.
+    const TextLayout& shownLayout(Point* at) const;
     // The layout drawn at the label's width and the font scale, kept while
     // both and the content stay (made again on another thread, as layouts
     // belong to the thread that makes them).

@@ -12,16 +12,15 @@
 
 namespace platform {
 
-namespace {
-
-// From a layer's bounds coordinates to its superlayer's.
-AffineTransform toSuperlayer(const LayerState& s) {
+AffineTransform layerToSuperlayer(const LayerState& s) {
     AffineTransform t =
         AffineTransform::translation(-(s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width),
                                      -(s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height));
     t = t.concat(s.transform.affine());
     return t.concat(AffineTransform::translation(s.position.x, s.position.y));
 }
+
+namespace {
 
 Path boundsPath(const LayerState& s) {
     return s.cornerRadius > 0 ? Path::roundedRect(s.bounds, s.cornerRadius) : Path::rect(s.bounds);
@@ -44,8 +43,10 @@ void drawContent(Canvas& c, const Layer& layer, const LayerState& s, View* view)
     for (const auto& sub : layer.sublayers())
         drawLayer(c, *sub, nullptr);
     if (view) {
-        for (const auto& sub : view->subviews())
-            drawLayer(c, sub->layer(), sub.get());
+        for (const auto& sub : view->subviews()) {
+            if (!view->drawSubview(c, *sub))
+                drawLayer(c, sub->layer(), sub.get());
+        }
     }
     c.restore();
     if (s.borderWidth > 0 && !s.borderColor.isClear()) {
@@ -62,7 +63,7 @@ void drawLayer(Canvas& c, const Layer& layer, View* view) {
     if (s.hidden || s.opacity <= 0)
         return;
     c.save();
-    c.concat(toSuperlayer(s));
+    c.concat(layerToSuperlayer(s));
     // A layer that clips to its bounds draws nothing outside them: when they
     // lie wholly outside what the canvas shows, it is passed over.
     if (layer.masksToBounds() && !c.mayDrawIn(s.bounds)) {
@@ -73,7 +74,7 @@ void drawLayer(Canvas& c, const Layer& layer, View* view) {
         c.setAlpha(c.alpha() * s.opacity);
     if (const auto& mask = layer.mask()) {
         LayerState m = mask->presentation();
-        c.clip(mask->maskPath().transformed(toSuperlayer(m)));
+        c.clip(mask->maskPath().transformed(layerToSuperlayer(m)));
     }
     bool shadow = s.shadowOpacity > 0 && !s.shadowColor.isClear() && !layer.masksToBounds();
     Color shadowColor =

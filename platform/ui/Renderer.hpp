@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/graphics/Geometry.hpp"
 #include "platform/graphics/Image.hpp"
 
 namespace platform {
@@ -15,6 +16,11 @@ class Canvas;
 class Layer;
 class View;
 class Window;
+struct LayerState;
+
+// From a layer's bounds coordinates to its superlayer's (the position, the
+// anchor point and the 2D part of the transform).
+AffineTransform layerToSuperlayer(const LayerState& state);
 
 // The view and its subviews in an image of its bounds' size, at the scale
 // given (0: the main screen's). Lays the tree out first.

@@ -115,6 +115,8 @@ class RefreshControl : public Control {
     static constexpr double kHeight = 60;
 
     void draw(Canvas& canvas, const Rect& rect) override;
+    // Draws from state it does not report: no picture of it is kept.
+    bool keepsItsDrawing() const override { return false; }
 
   private:
     friend class ScrollView;

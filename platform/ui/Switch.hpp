@@ -19,6 +19,8 @@ class Switch : public Control {
 
     Size sizeThatFits(Size size) const override { return {51, 31}; }
     void draw(Canvas& canvas, const Rect& rect) override;
+    // Draws from state it does not report: no picture of it is kept.
+    bool keepsItsDrawing() const override { return false; }
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
   protected:

@@ -42,6 +42,8 @@ class TableViewCell : public View {
 
     void layoutSubviews() override;
     void draw(Canvas& canvas, const Rect& rect) override;
+    // Draws from state it does not report: no picture of it is kept.
+    bool keepsItsDrawing() const override { return false; }
     View* layoutContainer() override { return contentView_.get(); }
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 

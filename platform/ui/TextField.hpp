@@ -75,6 +75,8 @@ class TextField : public Control {
     bool resignFirstResponder() override;
 
     void draw(Canvas& canvas, const Rect& rect) override;
+    // Draws from state it does not report: no picture of it is kept.
+    bool keepsItsDrawing() const override { return false; }
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
   protected:

@@ -66,6 +66,8 @@ class TextView : public View {
     void touchesEnded(const Touches& touches) override;
 
     void draw(Canvas& canvas, const Rect& rect) override;
+    // Draws from state it does not report: no picture of it is kept.
+    bool keepsItsDrawing() const override { return false; }
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 
   private:

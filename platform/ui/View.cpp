@@ -1,6 +1,7 @@
 #include "platform/ui/View.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 
@@ -195,6 +196,23 @@ void View::removeFromSuperview() {
 void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
     if (view && view->superview_ == this)
         attach(view, subviews_.size());
+}
+
+uint64_t View::nextDisplayGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+void View::setContentMode(ContentMode mode) {
+    if (mode == contentMode_)
+        return;
+    contentMode_ = mode;
+    setNeedsDisplay();
+}
+
+void View::setTintColor(std::optional<Color> color) {
+    tintColor_ = color;
+    setNeedsDisplay();
 }
 
 void View::bringSubviewsToFront(const std::vector<std::shared_ptr<View>>& views) {

@@ -78,10 +78,10 @@ class View : public Responder, public LayoutOwner {
     bool clipsToBounds() const { return layer_->masksToBounds(); }
     void setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
     ContentMode contentMode() const { return contentMode_; }
-    void setContentMode(ContentMode mode) { contentMode_ = mode; }
+    void setContentMode(ContentMode mode);
     // The view's own tint, else its superview's, else the platform blue.
     Color tintColor() const;
-    void setTintColor(std::optional<Color> color) { tintColor_ = color; }
+    void setTintColor(std::optional<Color> color);
 
     int64_t tag() const { return tag_; }
     void setTag(int64_t tag) { tag_ = tag; }
@@ -156,8 +156,24 @@ class View : public Responder, public LayoutOwner {
     // Draws the view's own content in its bounds' coordinates, over its
     // background colour and under its subviews.
     virtual void draw(Canvas& canvas, const Rect& rect) {}
-    // Kept for the app's calls: every render draws every view afresh.
-    void setNeedsDisplay() {}
+    // What the view draws of its own stays the same until its layer changes
+    // or this is called: a view that draws from anything else calls it when
+    // that changes (the platform's views do), so that a picture kept of it
+    // (a map's marks) is drawn again.
+    void setNeedsDisplay() { displayGeneration_ = nextDisplayGeneration(); }
+    // Unique to the view and what it last drew from: no two views, nor one
+    // view before and after setNeedsDisplay(), share a value.
+    uint64_t displayGeneration() const { return displayGeneration_; }
+    static uint64_t nextDisplayGeneration();
+    // False for a view whose drawing follows what it cannot report (the
+    // clock, a model it reads while drawing): no picture of it is kept.
+    virtual bool keepsItsDrawing() const { return true; }
+    // Where draw() can put ink, in the bounds' coordinates.
+    virtual Rect drawingExtent() const { return bounds(); }
+    // Draws a subview, in the canvas's coordinates of this view's bounds,
+    // in a way of its own (a picture kept of it); false leaves it to the
+    // renderer.
+    virtual bool drawSubview(Canvas& canvas, View& subview) { return false; }
 
     // ---- Touches ----
     // The deepest visible, touchable view under the point (in this view's
@@ -235,6 +251,7 @@ class View : public Responder, public LayoutOwner {
     int64_t tag_ = 0;
     std::string outletName_;
     uint64_t frontMark_ = 0;  // the pass of bringSubviewsToFront that moves it
+    uint64_t displayGeneration_ = nextDisplayGeneration();
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = true;
 };

@@ -57,6 +57,8 @@ class PopTipView : public View {
     bool isShown() const { return shown_; }
 
     void draw(Canvas& canvas, const Rect& rect) override;
+    // Draws from state it does not report: no picture of it is kept.
+    bool keepsItsDrawing() const override { return false; }
 
     static constexpr double kPointerSize = 12;
     static constexpr double kCornerRadius = 10;

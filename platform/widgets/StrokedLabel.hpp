@@ -22,6 +22,8 @@ class StrokedLabel : public Label {
     double shadowBlur = 0;
 
     void draw(Canvas& canvas, const Rect& rect) override;
+    // Draws from state it does not report: no picture of it is kept.
+    bool keepsItsDrawing() const override { return false; }
     // "strokeColor", "strokeWidth" and "shadowBlur" besides a label's own.
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
 };

@@ -1,0 +1,215 @@
+#include "platform/ui/ViewPicture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/graphics/Canvas.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "platform/ui/View.hpp"
+
+namespace platform {
+namespace {
+
+// Pictures larger than this many pixels a side are not kept: a view that
+// big is cheaper to draw than to hold.
+constexpr int kLargestSide = 4096;
+
+class Hash {
+  public:
+    void add(uint64_t v) {
+        h_ ^= v + 0x9E3779B97F4A7C15ull + (h_ << 6) + (h_ >> 2);
+        h_ *= 0xFF51AFD7ED558CCDull;
+        h_ ^= h_ >> 33;
+    }
+    void add(double v) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
+    void add(const Color& c) {
+        add(c.red);
+        add(c.green);
+        add(c.blue);
+        add(c.alpha);
+    }
+    void add(const Rect& r) {
+        add(r.origin.x);
+        add(r.origin.y);
+        add(r.size.width);
+        add(r.size.height);
+    }
+    uint64_t value() const { return h_; }
+
+  private:
+    uint64_t h_ = 0x84222325CBF29CE4ull;
+};
+
+bool addView(Hash& hash, const View& view, bool root) {
+    const Layer& layer = view.layer();
+    if (!view.keepsItsDrawing() || layer.hasAnimations() || !layer.sublayers().empty() ||
+        layer.mask())
+        return false;
+    const LayerState& s = layer.model();
+    hash.add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&view)));
+    hash.add(view.displayGeneration());
+    hash.add(s.bounds);
+    if (!root) {
+        hash.add(s.position.x);
+        hash.add(s.position.y);
+    }
+    hash.add(s.anchorPoint.x);
+    hash.add(s.anchorPoint.y);
+    const AffineTransform t = s.transform.affine();
+    for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty})
+        hash.add(v);
+    hash.add(s.opacity);
+    hash.add(static_cast<uint64_t>(s.hidden));
+    hash.add(s.backgroundColor);
+    hash.add(s.cornerRadius);
+    hash.add(s.borderWidth);
+    hash.add(s.borderColor);
+    hash.add(s.shadowColor);
+    hash.add(s.shadowOpacity);
+    hash.add(s.shadowOffset.width);
+    hash.add(s.shadowOffset.height);
+    hash.add(s.shadowRadius);
+    hash.add(static_cast<uint64_t>(layer.masksToBounds()));
+    if (const auto& path = layer.shadowPath()) {
+        hash.add(path->bounds());
+        hash.add(static_cast<uint64_t>(path->elements().size()));
+    }
+    hash.add(static_cast<uint64_t>(view.contentMode()));
+    hash.add(static_cast<uint64_t>(view.subviews().size()));
+    for (const auto& sub : view.subviews()) {
+        if (!addView(hash, *sub, false))
+            return false;
+    }
+    return true;
+}
+
+Rect boxThrough(const AffineTransform& t, const Rect& r) {
+    const Point corners[4] = {t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}),
+                              t.apply({r.maxX(), r.maxY()}), t.apply({r.minX(), r.maxY()})};
+    double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const Point& p : corners) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Where a view and its subviews can put ink, in its bounds' coordinates.
+Rect extentOf(const View& view, const LayerState& s) {
+    const Layer& layer = view.layer();
+    if (layer.masksToBounds())
+        return s.bounds;
+    Rect extent = view.drawingExtent().unionWith(s.bounds);
+    if (s.shadowOpacity > 0 && !s.shadowColor.isClear()) {
+        const double reach = 3 * s.shadowRadius + 2;
+        extent = extent.unionWith(
+            extent.offsetBy(s.shadowOffset.width, s.shadowOffset.height).insetBy(-reach, -reach));
+    }
+    for (const auto& sub : view.subviews()) {
+        const LayerState& cs = sub->layer().model();
+        if (cs.hidden || cs.opacity <= 0)
+            continue;
+        extent = extent.unionWith(boxThrough(layerToSuperlayer(cs), extentOf(*sub, cs)));
+    }
+    return extent;
+}
+
+}  // namespace
+
+PixelRect PixelRect::covering(const Rect& device) {
+    if (!std::isfinite(device.minX()) || !std::isfinite(device.minY()) ||
+        !std::isfinite(device.maxX()) || !std::isfinite(device.maxY()) || device.isEmpty())
+        return {};
+    // Far outside any canvas is as good as its edge.
+    auto clampInt = [](double v) { return std::clamp(v, -1e7, 1e7); };
+    const int x0 = static_cast<int>(std::floor(clampInt(device.minX())));
+    const int y0 = static_cast<int>(std::floor(clampInt(device.minY())));
+    const int x1 = static_cast<int>(std::ceil(clampInt(device.maxX())));
+    const int y1 = static_cast<int>(std::ceil(clampInt(device.maxY())));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<uint64_t> ViewPicture::signatureOf(const View& view) {
+    Hash hash;
+    if (!addView(hash, view, true))
+        return std::nullopt;
+    hash.add(view.tintColor());
+    return hash.value();
+}
+
+bool ViewPicture::update(const View& view, const AffineTransform& superviewToPixels, double scale) {
+    redrawn_ = false;
+    const std::optional<uint64_t> signature = signatureOf(view);
+    if (!signature) {
+        image_ = Image();
+        placement_ = {};
+        return false;
+    }
+    const LayerState& s = view.layer().model();
+    if (s.hidden || s.opacity <= 0) {
+        placement_ = {};
+        return true;
+    }
+    const AffineTransform toPixels = layerToSuperlayer(s).concat(superviewToPixels);
+    const bool same = !image_.isEmpty() && *signature == signature_ && scale == scale_ &&
+                      linear_[0] == toPixels.a && linear_[1] == toPixels.b &&
+                      linear_[2] == toPixels.c && linear_[3] == toPixels.d;
+    if (!same) {
+        AffineTransform turn = toPixels;
+        turn.tx = turn.ty = 0;
+        const Rect box = boxThrough(turn, extentOf(view, s));
+        const PixelRect covered = PixelRect::covering(box);
+        if (covered.isEmpty()) {
+            image_ = Image();
+            placement_ = {};
+            signature_ = *signature;
+            return true;
+        }
+        if (covered.width > kLargestSide || covered.height > kLargestSide)
+            return false;
+        // From the superview's coordinates to the picture's pixels, then
+        // back to the points the canvas counts in.
+        const AffineTransform superviewToPicture =
+            layerToSuperlayer(s)
+                .inverted()
+                .concat(turn)
+                .concat(AffineTransform::translation(-covered.x, -covered.y))
+                .concat(AffineTransform::scale(1 / scale, 1 / scale));
+        image_ = Image::draw(Size{covered.width / scale, covered.height / scale}, scale,
+                             Image::Opacity::Transparent, [&](Canvas& c) {
+                                 c.concat(superviewToPicture);
+                                 drawViewTree(c, const_cast<View&>(view));
+                             });
+        signature_ = *signature;
+        scale_ = scale;
+        linear_[0] = toPixels.a;
+        linear_[1] = toPixels.b;
+        linear_[2] = toPixels.c;
+        linear_[3] = toPixels.d;
+        offset_ = {static_cast<double>(covered.x), static_cast<double>(covered.y)};
+        redrawn_ = true;
+    }
+    if (image_.isEmpty()) {
+        placement_ = {};
+        return true;
+    }
+    placement_ = {static_cast<int>(std::lround(toPixels.tx) + offset_.x),
+                  static_cast<int>(std::lround(toPixels.ty) + offset_.y), image_.pixelWidth(),
+                  image_.pixelHeight()};
+    return true;
+}
+
+void ViewPicture::draw(Canvas& pixels) const {
+    if (!image_.isEmpty() && !placement_.isEmpty())
+        pixels.drawImagePixels(image_, placement_.x, placement_.y);
+}
+
+}  // namespace platform

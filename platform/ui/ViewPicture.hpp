@@ -1,0 +1,67 @@
+#pragma once
+// A view and its subviews drawn once into pixels, put on a canvas again for
+// as long as they stay the same: a map's marks, thousands of them, cost a
+// copy of their pixels each time they are shown instead of their drawing.
+//
+// The picture is drawn for the turn and scale the view is seen at and put at
+// the nearest whole pixel of where the view stands, so a view that only
+// moves (the map panned) keeps its picture; it stands at most half a pixel
+// from where drawing it would put it. It is drawn again when anything it
+// draws from changes: a layer of it (other than where the view itself
+// stands), its subviews, or a view's drawing (View::setNeedsDisplay). A view
+// with an animation running, or with a view that draws from what it cannot
+// report (View::keepsItsDrawing), or with a free-standing layer or a mask,
+// is not pictured: it is drawn afresh each time. Main thread only.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/graphics/Geometry.hpp"
+#include "platform/graphics/Image.hpp"
+
+namespace platform {
+
+class Canvas;
+
+// A rect of whole pixels.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    // The pixels a rect of device space touches.
+    static PixelRect covering(const Rect& device);
+};
+class View;
+
+class ViewPicture {
+  public:
+    // A hash of everything the view and its subviews draw from, but the
+    // view's own place in its superview; none when it cannot be told (see
+    // above).
+    static std::optional<uint64_t> signatureOf(const View& view);
+
+    // Makes the picture fit the view as it is now, seen through the
+    // transform from its superview's coordinates to a canvas's pixels (which
+    // has the canvas's scale in it); false when the view cannot be pictured.
+    // `scale`: the canvas's pixels per point.
+    bool update(const View& view, const AffineTransform& superviewToPixels, double scale);
+    // The pixels the picture covers, as last updated (empty for a hidden
+    // view).
+    const PixelRect& placement() const { return placement_; }
+    // Puts the picture on a canvas whose pixels the transform given to
+    // update() leads to.
+    void draw(Canvas& pixels) const;
+    // Whether the last update drew the picture again (not only moved it).
+    bool redrawn() const { return redrawn_; }
+
+  private:
+    Image image_;
+    uint64_t signature_ = 0;
+    double linear_[4] = {0, 0, 0, 0};
+    double scale_ = 0;
+    Point offset_;  // of the picture's first pixel from the view's snapped origin
+    PixelRect placement_;
+    bool redrawn_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,183 @@
+// Both maps draw their marks (annotation views, marker icons) from pictures
+// kept between frames. A mark changed after it was drawn must look exactly
+// as the same mark drawn on a map that never saw it before: nothing of the
+// old picture may stay on the screen.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/map/KitMapView.hpp"
+#include "platform/map/KitMarker.hpp"
+#include "platform/map/KitServices.hpp"
+#include "platform/map/MapView.hpp"
+#include "platform/map/MapViewDelegate.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "tests/support/FreshServices.hpp"
+
+namespace {
+
+using namespace platform;
+
+const Coordinate kCentre{48.137, 11.575};
+const Coordinate kMark{48.1373, 11.5753};
+
+// A dark rounded tag with a white text, as the app's value labels are.
+std::shared_ptr<View> makeTag(const Rect& frame, std::shared_ptr<View> tag) {
+    tag->setFrame(frame);
+    tag->setBackgroundColor(Color::rgba(0, 0, 0, 0.8));
+    tag->layer().setCornerRadius(frame.height() / 2);
+    tag->setClipsToBounds(true);
+    auto text = std::make_shared<Label>(Rect(6, 0, frame.width() - 12, frame.height()));
+    text->setText("12.5 m");
+    text->setTextColor(Color::whiteColor());
+    text->setTextAlignment(TextAlignment::Center);
+    tag->addSubview(text);
+    return tag;
+}
+
+Label& textOf(View& tag) {
+    return static_cast<Label&>(*tag.subviews().front());
+}
+
+int differingPixels(const Image& a, const Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            const Color p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            differing +=
+                p.red != q.red || p.green != q.green || p.blue != q.blue || p.alpha != q.alpha;
+        }
+    }
+    return differing;
+}
+
+// What is done to a mark (its view given) or to the map between frames.
+struct Change {
+    std::string name;
+    std::function<void(View& mark)> apply;
+};
+
+const std::vector<Change>& changes() {
+    static const std::vector<Change> all = {
+        {"text", [](View& m) { textOf(m).setText("1,234.5 m"); }},
+        {"text colour", [](View& m) { textOf(m).setTextColor(Color::rgba(1, 0.8, 0)); }},
+        {"font", [](View& m) { textOf(m).setFont(Font::system(9, FontWeight::Bold)); }},
+        {"background", [](View& m) { m.setBackgroundColor(Color::rgba(0.8, 0, 0, 0.9)); }},
+        {"text hidden", [](View& m) { textOf(m).setHidden(true); }},
+        {"turned", [](View& m) { m.setTransform(AffineTransform::rotation(0.6)); }},
+        {"wider",
+         [](View& m) {
+             m.setBounds({0, 0, 110, 16});
+         }},
+        {"faded", [](View& m) { m.setAlpha(0.4); }},
+        {"text moved",
+         [](View& m) {
+             textOf(m).setFrame({20, 2, 40, 12});
+         }},
+        {"subview added",
+         [](View& m) {
+             auto dot = std::make_shared<View>(Rect(2, 4, 8, 8));
+             dot->setBackgroundColor(Color::rgba(0, 1, 0));
+             m.addSubview(dot);
+         }},
+    };
+    return all;
+}
+
+class TagAnnotationView : public AnnotationView {
+  public:
+    explicit TagAnnotationView(std::shared_ptr<Annotation> a) : AnnotationView(std::move(a), "") {}
+};
+
+class TagDelegate : public MapViewDelegate {
+  public:
+    std::shared_ptr<AnnotationView> mapViewViewForAnnotation(
+        MapView&, const std::shared_ptr<Annotation>& a) override {
+        auto view = std::make_shared<TagAnnotationView>(a);
+        makeTag({0, 0, 70, 16}, view);
+        return view;
+    }
+};
+
+class MarkPicturesTest : public testsupport::FreshServices {
+  protected:
+    // A platform map of one tag, drawn once before `change` when `seen`.
+    Image platformMap(const Change* change, bool seen, double panBy = 0) {
+        auto map = std::make_shared<MapView>(Rect(0, 0, 240, 160));
+        auto delegate = std::make_shared<TagDelegate>();
+        map->setDelegate(delegate);
+        map->setRegion(makeCoordinateRegion(kCentre, 0.004, 0.004), false);
+        auto mark = std::make_shared<PointAnnotation>();
+        mark->setCoordinate(kMark);
+        map->addAnnotation(mark);
+        if (seen)
+            (void)renderView(*map, 3);
+        if (change)
+            change->apply(*map->viewForAnnotation(mark));
+        if (panBy != 0) {
+            Point c = map->pointForCoordinate(kCentre, map.get());
+            map->setCenterCoordinate(
+                map->coordinateForPoint({c.x + panBy, c.y + panBy / 3}, map.get()), false);
+        }
+        return renderView(*map, 3);
+    }
+
+    // The same on the map view kit, the tag a marker's icon.
+    Image kitMap(const Change* change, bool seen, double panBy = 0) {
+        KitServices::provideAPIKey("test-key");
+        auto map =
+            std::make_shared<KitMapView>(Rect(0, 0, 240, 160), KitCameraPosition(kCentre, 17));
+        auto marker = KitMarker::make(kMark);
+        marker->setIconView(makeTag({0, 0, 70, 16}, std::make_shared<View>()));
+        marker->setGroundAnchor({0.5, 0.5});
+        marker->setMap(map);
+        RunLoop::main().advance(1);  // past the marker's appearing
+        if (seen)
+            (void)renderView(*map, 3);
+        if (change)
+            change->apply(*marker->iconView());
+        if (panBy != 0) {
+            KitCameraPosition camera = map->camera();
+            Point c = map->projection().pointForCoordinate(camera.target);
+            camera.target = map->projection().coordinateForPoint({c.x + panBy, c.y + panBy / 3});
+            map->setCamera(camera);
+        }
+        return renderView(*map, 3);
+    }
+};
+
+TEST_F(MarkPicturesTest, AMarkChangedAfterItWasDrawnLooksAsIfDrawnAfresh) {
+    const Image platformBefore = platformMap(nullptr, true);
+    const Image kitBefore = kitMap(nullptr, true);
+    for (const Change& change : changes()) {
+        SCOPED_TRACE(change.name);
+        const Image platformAfter = platformMap(&change, true);
+        EXPECT_GT(differingPixels(platformAfter, platformBefore), 0) << "the change shows";
+        EXPECT_EQ(differingPixels(platformAfter, platformMap(&change, false)), 0) << "platform map";
+        const Image kitAfter = kitMap(&change, true);
+        // The kit turns a marker by its own rotation, not its icon's.
+        if (change.name != "turned")
+            EXPECT_GT(differingPixels(kitAfter, kitBefore), 0) << "the change shows";
+        EXPECT_EQ(differingPixels(kitAfter, kitMap(&change, false)), 0) << "map view kit";
+    }
+}
+
+TEST_F(MarkPicturesTest, APannedMapPutsItsMarksWhereAFreshMapDoes) {
+    // Whole and fractional pixels at 3 pixels a point.
+    for (double panBy : {5.0, 0.4, 17.13}) {
+        SCOPED_TRACE(panBy);
+        EXPECT_EQ(
+            differingPixels(platformMap(nullptr, true, panBy), platformMap(nullptr, false, panBy)),
+            0);
+        EXPECT_EQ(differingPixels(kitMap(nullptr, true, panBy), kitMap(nullptr, false, panBy)), 0);
+    }
+}
+
+}  // namespace
