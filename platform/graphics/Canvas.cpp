@@ -508,6 +508,29 @@ bool Canvas::mayDrawIn(const Rect& rect) const {
     return box.maxX() >= x0 && box.minX() <= x1 && box.maxY() >= y0 && box.minY() <= y1;
 }
 
+std::optional<Rect> Canvas::pixelClip() const {
+    if (impl_->state.degenerate)
+        return Rect();
+    cairo_t* cr = impl_->cr;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_set_matrix(cr, &m);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    for (int k = 0; whole && k < list->num_rectangles; ++k) {
+        const cairo_rectangle_t& r = list->rectangles[k];
+        whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) &&
+                r.width == std::floor(r.width) && r.height == std::floor(r.height);
+    }
+    cairo_rectangle_list_destroy(list);
+    if (!whole)
+        return std::nullopt;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 void Canvas::fill(const Path& path, const Color& color, FillRule rule) {
     if (path.isEmpty() || !finitePath(path))
         return;

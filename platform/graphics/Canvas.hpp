@@ -4,6 +4,7 @@
 // alpha, blend mode, shadow) are saved and restored as a stack.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ class Canvas {
     // clip: false only when its box, turned to the device, lies wholly
     // outside the clip's.
     bool mayDrawIn(const Rect& rect) const;
+    // The clip in the canvas's pixels when it is a set of whole-pixel
+    // rects (the box about them); none when it has a soft or slanted edge.
+    std::optional<Rect> pixelClip() const;
 
     void fill(const Path& path, const Color& color, FillRule rule = FillRule::Winding);
     void fillRect(const Rect& rect, const Color& color);

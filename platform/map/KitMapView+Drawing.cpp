@@ -179,15 +179,36 @@ void KitMapView::draw(Canvas& canvas, const Rect& rect) {
                         background.land.withAlpha(kStyleWashAlpha));
     }
     double now = RunLoop::main().now();
-    size_t markers = 0;
+    // Markers one after the other are drawn as a run of pictures.
+    size_t markers = 0, runs = 0;
+    bool inRun = false;
+    auto endRun = [&] {
+        if (inRun)
+            iconRuns_[runs - 1].draw(canvas);
+        inRun = false;
+    };
     for (const auto& object : objects_) {
         if (auto marker = std::dynamic_pointer_cast<KitMarker>(object)) {
-            drawMarker(canvas, projection, *marker, now);
             ++markers;
+            if (ViewPicture* picture = markerPicture(canvas, projection, *marker, now)) {
+                if (!inRun) {
+                    if (iconRuns_.size() <= runs)
+                        iconRuns_.emplace_back();
+                    iconRuns_[runs++].clear();
+                    inRun = true;
+                }
+                iconRuns_[runs - 1].add(*picture);
+                continue;
+            }
+            endRun();
+            drawMarker(canvas, projection, *marker, now);
         } else {
+            endRun();
             drawShape(canvas, viewport, *object);
         }
     }
+    endRun();
+    iconRuns_.resize(runs);
     // Pictures of icons no longer on the map go.
     if (iconPictures_.size() > markers) {
         std::unordered_set<const View*> shown;
@@ -234,6 +255,43 @@ void KitMapView::drawShape(Canvas& canvas, const MapViewport& viewport,
     }
 }
 
+namespace {
+
+// From the icon's superview's coordinates to the map view's, for the icon to
+// stand where the marker does (the icon's own place there undone).
+AffineTransform iconPlacement(const LayerState& s, const AffineTransform& iconToMap) {
+    const Size size = s.bounds.size;
+    AffineTransform inSuperview =
+        AffineTransform::translation(-(s.bounds.origin.x + s.anchorPoint.x * size.width),
+                                     -(s.bounds.origin.y + s.anchorPoint.y * size.height))
+            .concat(s.transform.affine())
+            .concat(AffineTransform::translation(s.position.x, s.position.y));
+    return inSuperview.inverted()
+        .concat(AffineTransform::translation(-s.bounds.origin.x, -s.bounds.origin.y))
+        .concat(iconToMap);
+}
+
+}  // namespace
+
+ViewPicture* KitMapView::markerPicture(Canvas& canvas, const KitProjection& projection,
+                                       const KitMarker& marker, double now) const {
+    View* icon = marker.iconView().get();
+    if (!icon)
+        return nullptr;
+    icon->layoutIfNeeded();
+    LayerState s = icon->layer().presentation();
+    Size size = s.bounds.size;
+    double scale = popScale(marker, marker.appearedAt_, now);
+    if (!(size.width > 0) || !(size.height > 0) || !(scale > 0))
+        return nullptr;
+    ViewPicture& picture = iconPictures_[icon];
+    const AffineTransform place = iconPlacement(s, iconToView(projection, marker, size, scale));
+    if (picture.update(*icon, place.concat(canvas.deviceTransform()), canvas.scale()))
+        return &picture;
+    iconPictures_.erase(icon);
+    return nullptr;
+}
+
 void KitMapView::drawMarker(Canvas& canvas, const KitProjection& projection,
                             const KitMarker& marker, double now) const {
     View* icon = marker.iconView().get();
@@ -245,25 +303,8 @@ void KitMapView::drawMarker(Canvas& canvas, const KitProjection& projection,
     double scale = popScale(marker, marker.appearedAt_, now);
     if (!(size.width > 0) || !(size.height > 0) || !(scale > 0))
         return;
-    // The icon draws itself as in its superview: undo its own placement
-    // there, then put its picture where the marker stands.
-    AffineTransform inSuperview =
-        AffineTransform::translation(-(s.bounds.origin.x + s.anchorPoint.x * size.width),
-                                     -(s.bounds.origin.y + s.anchorPoint.y * size.height))
-            .concat(s.transform.affine())
-            .concat(AffineTransform::translation(s.position.x, s.position.y));
-    AffineTransform place =
-        inSuperview.inverted()
-            .concat(AffineTransform::translation(-s.bounds.origin.x, -s.bounds.origin.y))
-            .concat(iconToView(projection, marker, size, scale));
-    ViewPicture& picture = iconPictures_[icon];
-    if (picture.update(*icon, place.concat(canvas.deviceTransform()), canvas.scale())) {
-        picture.draw(canvas);
-        return;
-    }
-    iconPictures_.erase(icon);
     canvas.save();
-    canvas.concat(place);
+    canvas.concat(iconPlacement(s, iconToView(projection, marker, size, scale)));
     drawViewTree(canvas, *icon);
     canvas.restore();
 }

@@ -242,6 +242,11 @@ class KitMapView : public View {
     // A picture kept of each marker's icon, drawn again only when the icon
     // changes: a field of a thousand points has two thousand markers.
     mutable std::unordered_map<const View*, ViewPicture> iconPictures_;
+    std::vector<PictureStack> iconRuns_;
+    // The icon's picture made ready to draw; none when the marker draws
+    // nothing or its icon cannot be pictured (then drawMarker draws it).
+    ViewPicture* markerPicture(Canvas& canvas, const KitProjection& projection,
+                               const KitMarker& marker, double now) const;
     bool tileRequestScheduled_ = false;
 
     std::shared_ptr<GestureDelegate> gestureDelegate_;

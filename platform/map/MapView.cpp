@@ -729,17 +729,48 @@ void MapView::draw(Canvas& canvas, const Rect& rect) {
         for (auto it = pictures_.begin(); it != pictures_.end();)
             it = shown.count(it->first) ? std::next(it) : pictures_.erase(it);
     }
+    planMarks(canvas);
+}
+
+void MapView::planMarks(Canvas& canvas) {
+    // The subviews are drawn next, on this canvas as it stands now.
+    markPlan_.clear();
+    const AffineTransform toPixels = canvas.deviceTransform();
+    size_t runs = 0;
+    bool inRun = false;
+    for (const auto& sub : subviews()) {
+        ViewPicture* picture = nullptr;
+        if (dynamic_cast<AnnotationView*>(sub.get())) {
+            picture = &pictures_[sub.get()];
+            if (!picture->update(*sub, toPixels, canvas.scale())) {
+                pictures_.erase(sub.get());
+                picture = nullptr;
+            }
+        }
+        if (!picture) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun) {
+            if (markRuns_.size() <= runs)
+                markRuns_.emplace_back();
+            markRuns_[runs].clear();
+            markPlan_[sub.get()] = static_cast<int>(runs++);
+            inRun = true;
+        } else {
+            markPlan_[sub.get()] = -1;
+        }
+        markRuns_[runs - 1].add(*picture);
+    }
+    markRuns_.resize(runs);
 }
 
 bool MapView::drawSubview(Canvas& canvas, View& subview) {
-    if (!dynamic_cast<AnnotationView*>(&subview))
+    auto it = markPlan_.find(&subview);
+    if (it == markPlan_.end())
         return false;
-    ViewPicture& picture = pictures_[&subview];
-    if (!picture.update(subview, canvas.deviceTransform(), canvas.scale())) {
-        pictures_.erase(&subview);
-        return false;
-    }
-    picture.draw(canvas);
+    if (it->second >= 0)
+        markRuns_[static_cast<size_t>(it->second)].draw(canvas);
     return true;
 }
 

@@ -237,6 +237,11 @@ class MapView : public View {
     // By annotation view; a view's signature tells its own picture from
     // that of a view made later at the same address.
     std::unordered_map<const View*, ViewPicture> pictures_;
+    // This frame's runs of pictured annotation views, in drawing order: the
+    // first view of a run gives its index, the others -1.
+    std::unordered_map<const View*, int> markPlan_;
+    std::vector<PictureStack> markRuns_;
+    void planMarks(Canvas& canvas);
     bool tileRequestScheduled_ = false;
 
     bool regionChanging_ = false;

@@ -1,6 +1,8 @@
 #include "platform/ui/ViewPicture.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -122,6 +124,11 @@ Rect extentOf(const View& view, const LayerState& s) {
     return extent;
 }
 
+uint64_t nextVersion() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 }  // namespace
 
 PixelRect PixelRect::covering(const Rect& device) {
@@ -195,6 +202,7 @@ bool ViewPicture::update(const View& view, const AffineTransform& superviewToPix
         linear_[2] = toPixels.c;
         linear_[3] = toPixels.d;
         offset_ = {static_cast<double>(covered.x), static_cast<double>(covered.y)};
+        version_ = nextVersion();
         redrawn_ = true;
     }
     if (image_.isEmpty()) {
@@ -210,6 +218,63 @@ bool ViewPicture::update(const View& view, const AffineTransform& superviewToPix
 void ViewPicture::draw(Canvas& pixels) const {
     if (!image_.isEmpty() && !placement_.isEmpty())
         pixels.drawImagePixels(image_, placement_.x, placement_.y);
+}
+
+void PictureStack::add(const ViewPicture& picture) {
+    if (!picture.image().isEmpty() && !picture.placement().isEmpty())
+        entries_.push_back({&picture.image(), picture.version(), picture.placement()});
+}
+
+bool PictureStack::sameAsShown(const PixelRect& area, double scale) const {
+    return scale == shownScale_ && area.x == shownArea_.x && area.y == shownArea_.y &&
+           area.width == shownArea_.width && area.height == shownArea_.height && entries_ == shown_;
+}
+
+void PictureStack::draw(Canvas& canvas) {
+    const std::optional<Rect> clip = canvas.pixelClip();
+    const bool exact = clip && canvas.alpha() >= 1 && entries_.size() > 1;
+    // The pixels the run can cover inside the clip.
+    PixelRect area;
+    if (clip) {
+        int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+        for (const Entry& e : entries_) {
+            x0 = std::min(x0, e.placement.x);
+            y0 = std::min(y0, e.placement.y);
+            x1 = std::max(x1, e.placement.x + e.placement.width);
+            y1 = std::max(y1, e.placement.y + e.placement.height);
+        }
+        const PixelRect c = PixelRect::covering(*clip);
+        x0 = std::max(x0, c.x);
+        y0 = std::max(y0, c.y);
+        x1 = std::min(x1, c.x + c.width);
+        y1 = std::min(y1, c.y + c.height);
+        if (x1 > x0 && y1 > y0)
+            area = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (!exact || area.isEmpty() || !sameAsShown(area, canvas.scale())) {
+        for (const Entry& e : entries_)
+            canvas.drawImagePixels(*e.image, e.placement.x, e.placement.y);
+        together_ = Image();
+        if (exact) {
+            std::swap(shown_, entries_);
+            shownArea_ = area;
+            shownScale_ = canvas.scale();
+        } else {
+            shown_.clear();
+        }
+        return;
+    }
+    // The second frame alike: put together; from the third on, only shown.
+    if (together_.isEmpty()) {
+        const double scale = canvas.scale();
+        together_ = Image::draw(Size{area.width / scale, area.height / scale}, scale,
+                                Image::Opacity::Transparent, [&](Canvas& c) {
+                                    for (const Entry& e : entries_)
+                                        c.drawImagePixels(*e.image, e.placement.x - area.x,
+                                                          e.placement.y - area.y);
+                                });
+    }
+    canvas.drawImagePixels(together_, area.x, area.y);
 }
 
 }  // namespace platform

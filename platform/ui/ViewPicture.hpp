@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/graphics/Geometry.hpp"
 #include "platform/graphics/Image.hpp"
@@ -53,15 +54,53 @@ class ViewPicture {
     void draw(Canvas& pixels) const;
     // Whether the last update drew the picture again (not only moved it).
     bool redrawn() const { return redrawn_; }
+    // Unique to the pixels of the picture: no two pictures, nor one picture
+    // before and after it is drawn again, share a value.
+    uint64_t version() const { return version_; }
+    const Image& image() const { return image_; }
 
   private:
     Image image_;
+    uint64_t version_ = 0;
     uint64_t signature_ = 0;
     double linear_[4] = {0, 0, 0, 0};
     double scale_ = 0;
     Point offset_;  // of the picture's first pixel from the view's snapped origin
     PixelRect placement_;
     bool redrawn_ = false;
+};
+
+// The pictures of a run of views drawn one over the other, put together
+// into one image once they stood still for a frame: while none of them
+// changes or moves, and the canvas's clip stays, a frame costs one copy
+// instead of one for each. Used only where that gives the same pixels (no
+// alpha on the canvas, a clip of whole pixels); else each picture is drawn.
+class PictureStack {
+  public:
+    // Starts the run of a new frame.
+    void clear() { entries_.clear(); }
+    // The picture must stay until draw().
+    void add(const ViewPicture& picture);
+    bool isEmpty() const { return entries_.empty(); }
+    // Puts the run on the canvas the pictures were updated for.
+    void draw(Canvas& canvas);
+
+  private:
+    struct Entry {
+        const Image* image;
+        uint64_t version;
+        PixelRect placement;
+        bool operator==(const Entry& o) const {
+            return version == o.version && placement.x == o.placement.x &&
+                   placement.y == o.placement.y;
+        }
+    };
+    bool sameAsShown(const PixelRect& area, double scale) const;
+
+    std::vector<Entry> entries_, shown_;
+    PixelRect shownArea_;
+    double shownScale_ = 0;
+    Image together_;  // the run as last shown, once it stood still
 };
 
 }  // namespace platform

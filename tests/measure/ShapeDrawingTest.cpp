@@ -4,12 +4,14 @@
 // scratch leaves there, on the platform map and on the map view kit, for
 // every shape type: the same annotations or kit objects in the same order,
 // with the same values and views, the same overlays, the same lists the
-// totals are summed from, and the same pixels. The labels of sides that did
-// not change are the very objects drawn before, views and all.
+// totals are summed from, and the same pixels (to a level of rounding).
+// The labels of sides that did not change are the very objects drawn
+// before, views and all.
 
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -319,15 +321,20 @@ class ShapeDrawingTest : public kitscreen::KitScreenTest,
         return out;
     }
 
+    // Pixels more than one level apart in a channel: marks that stood still
+    // are put on the map together, whose blending may round a level apart
+    // from putting them on one by one.
     static int differingPixels(const platform::Image& a, const platform::Image& b) {
         if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
             return -1;
+        const double level = 1.5 / 255;
         int differing = 0;
         for (int y = 0; y < a.pixelHeight(); ++y) {
             for (int x = 0; x < a.pixelWidth(); ++x) {
                 const platform::Color p = a.pixelColor(x, y), q = b.pixelColor(x, y);
                 differing +=
-                    p.red != q.red || p.green != q.green || p.blue != q.blue || p.alpha != q.alpha;
+                    std::fabs(p.red - q.red) > level || std::fabs(p.green - q.green) > level ||
+                    std::fabs(p.blue - q.blue) > level || std::fabs(p.alpha - q.alpha) > level;
             }
         }
         return differing;

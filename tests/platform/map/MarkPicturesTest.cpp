@@ -3,6 +3,7 @@
 // as the same mark drawn on a map that never saw it before: nothing of the
 // old picture may stay on the screen.
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +54,23 @@ int differingPixels(const Image& a, const Image& b) {
             const Color p = a.pixelColor(x, y), q = b.pixelColor(x, y);
             differing +=
                 p.red != q.red || p.green != q.green || p.blue != q.blue || p.alpha != q.alpha;
+        }
+    }
+    return differing;
+}
+
+// Pixels more than one level apart in a channel (blending marks together
+// may round a level apart from blending them one by one).
+int visiblyDifferingPixels(const Image& a, const Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+        return -1;
+    const double level = 1.5 / 255;
+    int differing = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            const Color p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            differing += std::fabs(p.red - q.red) > level || std::fabs(p.green - q.green) > level ||
+                         std::fabs(p.blue - q.blue) > level || std::fabs(p.alpha - q.alpha) > level;
         }
     }
     return differing;
@@ -177,6 +195,67 @@ TEST_F(MarkPicturesTest, APannedMapPutsItsMarksWhereAFreshMapDoes) {
             differingPixels(platformMap(nullptr, true, panBy), platformMap(nullptr, false, panBy)),
             0);
         EXPECT_EQ(differingPixels(kitMap(nullptr, true, panBy), kitMap(nullptr, false, panBy)), 0);
+    }
+}
+
+// A still map puts its marks together after a frame and shows that from
+// then on: five overlapping tags, the middle one changed after three still
+// frames, look as on a map that drew them once.
+TEST_F(MarkPicturesTest, MarksPutTogetherOnAStillMapFollowAChange) {
+    const std::vector<Coordinate> places = {{48.1371, 11.5748},
+                                            {48.1372, 11.5750},
+                                            {48.1373, 11.5752},
+                                            {48.1374, 11.5754},
+                                            {48.1375, 11.5756}};
+    const Change& text = changes().front();
+    for (bool onKit : {false, true}) {
+        SCOPED_TRACE(onKit ? "map view kit" : "platform map");
+        auto build = [&](bool still, bool changed) {
+            std::vector<std::shared_ptr<View>> tags;
+            std::shared_ptr<View> map;
+            std::shared_ptr<TagDelegate> delegate;
+            std::vector<std::shared_ptr<KitMarker>> markers;
+            if (onKit) {
+                KitServices::provideAPIKey("test-key");
+                auto kit = std::make_shared<KitMapView>(Rect(0, 0, 240, 160),
+                                                        KitCameraPosition(kCentre, 17));
+                for (const Coordinate& c : places) {
+                    auto marker = KitMarker::make(c);
+                    marker->setIconView(makeTag({0, 0, 70, 16}, std::make_shared<View>()));
+                    marker->setMap(kit);
+                    tags.push_back(marker->iconView());
+                    markers.push_back(marker);
+                }
+                RunLoop::main().advance(1);
+                map = kit;
+            } else {
+                auto platformMap = std::make_shared<MapView>(Rect(0, 0, 240, 160));
+                delegate = std::make_shared<TagDelegate>();
+                platformMap->setDelegate(delegate);
+                platformMap->setRegion(makeCoordinateRegion(kCentre, 0.004, 0.004), false);
+                for (const Coordinate& c : places) {
+                    auto mark = std::make_shared<PointAnnotation>();
+                    mark->setCoordinate(c);
+                    platformMap->addAnnotation(mark);
+                    tags.push_back(platformMap->viewForAnnotation(mark));
+                }
+                map = platformMap;
+            }
+            Image first = renderView(*map, 3);
+            if (still) {
+                for (int frame = 0; frame < 3; ++frame) {
+                    Image again = renderView(*map, 3);
+                    EXPECT_EQ(visiblyDifferingPixels(again, first), 0) << "still frame " << frame;
+                }
+            }
+            if (changed)
+                text.apply(*tags[2]);
+            return renderView(*map, 3);
+        };
+        const Image before = build(true, false);
+        const Image after = build(true, true);
+        EXPECT_GT(differingPixels(after, before), 0) << "the change shows";
+        EXPECT_EQ(visiblyDifferingPixels(after, build(false, true)), 0);
     }
 }
 
