@@ -733,9 +733,14 @@ void MapView::draw(Canvas& canvas, const Rect& rect) {
 }
 
 void MapView::planMarks(Canvas& canvas) {
-    // The subviews are drawn next, on this canvas as it stands now.
-    markPlan_.clear();
+    // The subviews are drawn next, on this canvas as it stands now. While
+    // nothing any view draws from changed, and the canvas is the same, the
+    // plan and its pictures stand.
     const AffineTransform toPixels = canvas.deviceTransform();
+    if (Layer::changeCount() == plannedAt_ && toPixels == plannedFor_ &&
+        canvas.scale() == plannedScale_)
+        return;
+    markPlan_.clear();
     size_t runs = 0;
     bool inRun = false;
     for (const auto& sub : subviews()) {
@@ -763,6 +768,9 @@ void MapView::planMarks(Canvas& canvas) {
         markRuns_[runs - 1].add(*picture);
     }
     markRuns_.resize(runs);
+    plannedAt_ = Layer::changeCount();
+    plannedFor_ = toPixels;
+    plannedScale_ = canvas.scale();
 }
 
 bool MapView::drawSubview(Canvas& canvas, View& subview) {

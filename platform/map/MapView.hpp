@@ -24,6 +24,7 @@
 // region-will-change and region-did-change; animated moves run on the run
 // loop's clock. Main thread only.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -241,6 +242,10 @@ class MapView : public View {
     // first view of a run gives its index, the others -1.
     std::unordered_map<const View*, int> markPlan_;
     std::vector<PictureStack> markRuns_;
+    // What the plan was made for: the views' change count and the canvas.
+    uint64_t plannedAt_ = UINT64_MAX;
+    AffineTransform plannedFor_;
+    double plannedScale_ = 0;
     void planMarks(Canvas& canvas);
     bool tileRequestScheduled_ = false;
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Layer.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/graphics/Canvas.hpp"
@@ -26,6 +27,18 @@ Layer::~Layer() {
 
 // ---- Setters ------------------------------------------------------------------
 
+namespace {
+std::atomic<uint64_t> changes{0};
+}  // namespace
+
+uint64_t Layer::changeCount() {
+    return changes.load(std::memory_order_relaxed);
+}
+
+void Layer::noteChange() {
+    changes.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Layer::changing(const std::string& keyPath, const AnimationValue& before,
                      const AnimationValue& after) {
     detail::recordAnimatedChange(*this, keyPath, before, after);
@@ -37,6 +50,7 @@ void Layer::changing(const std::string& keyPath, const AnimationValue& before,
     do {                                                         \
         if (model_.FIELD == (NEW_VALUE))                         \
             return;                                              \
+        noteChange();                                            \
         if (detail::insideAnimationBlock()) {                    \
             AnimationValue before = *presentation().value(KEY);  \
             model_.FIELD = (NEW_VALUE);                          \
@@ -49,6 +63,7 @@ void Layer::changing(const std::string& keyPath, const AnimationValue& before,
 // The same for one part of a field, without returning.
 #define LAYER_SET_PART(KEY, FIELD, NEW_VALUE)                    \
     do {                                                         \
+        noteChange();                                            \
         if (detail::insideAnimationBlock()) {                    \
             AnimationValue before = *presentation().value(KEY);  \
             model_.FIELD = (NEW_VALUE);                          \
@@ -109,6 +124,8 @@ void Layer::setShadowRadius(double radius) {
 #undef LAYER_SET_PART
 
 void Layer::setHidden(bool hidden) {
+    if (hidden != model_.hidden)
+        noteChange();
     model_.hidden = hidden;
 }
 
@@ -119,6 +136,7 @@ void Layer::addSublayer(const std::shared_ptr<Layer>& layer) {
 }
 
 void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
+    noteChange();
     if (!layer || layer.get() == this)
         return;
     std::shared_ptr<Layer> keep = layer;
@@ -137,6 +155,7 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
 }
 
 void Layer::removeFromSuperlayer() {
+    noteChange();
     Layer* super = superlayer_;
     if (!super)
         return;
@@ -156,6 +175,7 @@ std::shared_ptr<Layer> Layer::superlayer() const {
 void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std::string& key) {
     if (!animation)
         return;
+    noteChange();
     std::shared_ptr<Animation> copy = animation->clone();
     double now = RunLoop::main().now();
     if (copy->beginTime == 0)
@@ -186,6 +206,7 @@ void Layer::finish(uint64_t serial) {
     if (it == animations_.end())
         return;
     if (it->animation->removedOnCompletion) {
+        noteChange();
         Running running = std::move(*it);
         animations_.erase(it);
         end(std::move(running), true);
@@ -207,12 +228,14 @@ void Layer::removeAnimation(const std::string& key) {
                            [&](const Running& r) { return r.key == key; });
     if (it == animations_.end())
         return;
+    noteChange();
     Running running = std::move(*it);
     animations_.erase(it);
     end(std::move(running), false);
 }
 
 void Layer::removeAllAnimations() {
+    noteChange();
     std::vector<Running> all = std::move(animations_);
     animations_.clear();
     for (auto& r : all)

@@ -62,7 +62,11 @@ class Layer : public std::enable_shared_from_this<Layer> {
     double cornerRadius() const { return model_.cornerRadius; }
     void setCornerRadius(double radius);
     bool masksToBounds() const { return masksToBounds_; }
-    void setMasksToBounds(bool masks) { masksToBounds_ = masks; }
+    void setMasksToBounds(bool masks) {
+        if (masks != masksToBounds_)
+            noteChange();
+        masksToBounds_ = masks;
+    }
     double borderWidth() const { return model_.borderWidth; }
     void setBorderWidth(double width);
     Color borderColor() const { return model_.borderColor; }
@@ -79,13 +83,19 @@ class Layer : public std::enable_shared_from_this<Layer> {
     // The outline that casts the shadow, in the layer's own coordinates; with
     // none the layer's drawn content casts it.
     const std::optional<Path>& shadowPath() const { return shadowPath_; }
-    void setShadowPath(std::optional<Path> path) { shadowPath_ = std::move(path); }
+    void setShadowPath(std::optional<Path> path) {
+        noteChange();
+        shadowPath_ = std::move(path);
+    }
 
     // Only what the mask covers is drawn: a shape layer masks with its path, any
     // other layer with its (rounded) bounds. The mask's frame is in this
     // layer's coordinates.
     const std::shared_ptr<Layer>& mask() const { return mask_; }
-    void setMask(std::shared_ptr<Layer> mask) { mask_ = std::move(mask); }
+    void setMask(std::shared_ptr<Layer> mask) {
+        noteChange();
+        mask_ = std::move(mask);
+    }
 
     // ---- Tree ----
     const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
@@ -110,6 +120,11 @@ class Layer : public std::enable_shared_from_this<Layer> {
     bool hasAnimations() const { return !animations_.empty(); }
 
     const LayerState& model() const { return model_; }
+    // Counts the changes of any layer's model, tree or animations, and of
+    // what any view draws (View::setNeedsDisplay): while it stays, every
+    // picture kept of a view is still true.
+    static uint64_t changeCount();
+    static void noteChange();
     // The state on the screen: the model with the running animations applied
     // at the clock's current time (or the time given).
     LayerState presentation() const;

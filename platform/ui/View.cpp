@@ -113,6 +113,7 @@ std::shared_ptr<View> View::superview() const {
 void View::attach(const std::shared_ptr<View>& view, size_t index) {
     if (!view || view.get() == this)
         return;
+    Layer::noteChange();
     std::shared_ptr<Window> oldWindow = view->window();
     if (view->superview_ == this) {
         auto it = std::find(subviews_.begin(), subviews_.end(), view);
@@ -167,6 +168,7 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view,
 }
 
 void View::detachFromSuperview() {
+    Layer::noteChange();
     View* super = superview_;
     if (!super)
         return;
@@ -216,6 +218,7 @@ void View::setTintColor(std::optional<Color> color) {
 }
 
 void View::bringSubviewsToFront(const std::vector<std::shared_ptr<View>>& views) {
+    Layer::noteChange();
     static uint64_t passes = 0;
     const uint64_t pass = ++passes;
     std::vector<std::shared_ptr<View>> moving;

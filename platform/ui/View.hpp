@@ -160,7 +160,10 @@ class View : public Responder, public LayoutOwner {
     // or this is called: a view that draws from anything else calls it when
     // that changes (the platform's views do), so that a picture kept of it
     // (a map's marks) is drawn again.
-    void setNeedsDisplay() { displayGeneration_ = nextDisplayGeneration(); }
+    void setNeedsDisplay() {
+        displayGeneration_ = nextDisplayGeneration();
+        Layer::noteChange();
+    }
     // Unique to the view and what it last drew from: no two views, nor one
     // view before and after setNeedsDisplay(), share a value.
     uint64_t displayGeneration() const { return displayGeneration_; }

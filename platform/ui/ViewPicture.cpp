@@ -256,7 +256,7 @@ void PictureStack::draw(Canvas& canvas) {
             canvas.drawImagePixels(*e.image, e.placement.x, e.placement.y);
         together_ = Image();
         if (exact) {
-            std::swap(shown_, entries_);
+            shown_ = entries_;
             shownArea_ = area;
             shownScale_ = canvas.scale();
         } else {
