@@ -179,7 +179,17 @@ void KitMapView::draw(Canvas& canvas, const Rect& rect) {
                         background.land.withAlpha(kStyleWashAlpha));
     }
     double now = RunLoop::main().now();
-    // Markers one after the other are drawn as a run of pictures.
+    // Markers one after the other are drawn as a run of pictures. While no
+    // view, marker or the camera changed since the last frame, nor the
+    // canvas, and no marker pops, the pictures stand as they were.
+    const MarkerPlan plan{Layer::changeCount(),
+                          KitOverlay::markerChangeCount(),
+                          canvas.deviceTransform(),
+                          canvas.scale(),
+                          camera_,
+                          bounds().size};
+    const bool replan = !(plan == markerPlan_);
+    bool popping = false;
     size_t markers = 0, runs = 0;
     bool inRun = false;
     auto endRun = [&] {
@@ -189,8 +199,18 @@ void KitMapView::draw(Canvas& canvas, const Rect& rect) {
     };
     for (const auto& object : objects_) {
         if (auto marker = std::dynamic_pointer_cast<KitMarker>(object)) {
+            ViewPicture* picture = nullptr;
+            if (replan) {
+                picture = markerPicture(canvas, projection, *marker, now);
+                popping = popping || popScale(*marker, marker->appearedAt_, now) < 1;
+                if (markerPictures_.size() <= markers)
+                    markerPictures_.resize(markers + 1);
+                markerPictures_[markers] = picture;
+            } else {
+                picture = markerPictures_[markers];
+            }
             ++markers;
-            if (ViewPicture* picture = markerPicture(canvas, projection, *marker, now)) {
+            if (picture) {
                 if (!inRun) {
                     if (iconRuns_.size() <= runs)
                         iconRuns_.emplace_back();
@@ -209,6 +229,12 @@ void KitMapView::draw(Canvas& canvas, const Rect& rect) {
     }
     endRun();
     iconRuns_.resize(runs);
+    if (replan) {
+        markerPictures_.resize(markers);
+        markerPlan_ = plan;
+        // Drawing the pictures may have laid views out.
+        markerPlan_.layers = popping ? UINT64_MAX : Layer::changeCount();
+    }
     // Pictures of icons no longer on the map go.
     if (iconPictures_.size() > markers) {
         std::unordered_set<const View*> shown;

@@ -340,6 +340,7 @@ bool KitMapView::DrawingOrder::less(const KitOverlay& a, const KitOverlay& b) {
 
 void KitMapView::addObject(const std::shared_ptr<KitMapView>& self,
                            const std::shared_ptr<KitOverlay>& object) {
+    KitOverlay::noteMarkerChange();
     object->map_ = self;
     object->order_ = ++nextOrder_;
     if (auto marker = std::dynamic_pointer_cast<KitMarker>(object)) {
@@ -350,6 +351,7 @@ void KitMapView::addObject(const std::shared_ptr<KitMapView>& self,
 }
 
 void KitMapView::removeObject(const std::shared_ptr<KitOverlay>& object) {
+    KitOverlay::noteMarkerChange();
     auto it = objects_.find(object.get());
     if (it != objects_.end() && *it == object)
         objects_.erase(it);
@@ -361,6 +363,7 @@ void KitMapView::removeObject(const std::shared_ptr<KitOverlay>& object) {
 }
 
 void KitMapView::changeOrder(KitOverlay& object, const std::function<void()>& change) {
+    KitOverlay::noteMarkerChange();
     auto it = objects_.find(&object);
     if (it == objects_.end() || it->get() != &object) {
         change();

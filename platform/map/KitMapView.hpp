@@ -243,6 +243,21 @@ class KitMapView : public View {
     // changes: a field of a thousand points has two thousand markers.
     mutable std::unordered_map<const View*, ViewPicture> iconPictures_;
     std::vector<PictureStack> iconRuns_;
+    // What the markers' pictures were last made ready for, and the picture
+    // of each marker in drawing order then (none: drawn without one).
+    struct MarkerPlan {
+        uint64_t layers = UINT64_MAX, markers = 0;
+        AffineTransform toPixels;
+        double scale = 0;
+        KitCameraPosition camera;
+        Size size;
+        bool operator==(const MarkerPlan& o) const {
+            return layers == o.layers && markers == o.markers && toPixels == o.toPixels &&
+                   scale == o.scale && camera == o.camera && size == o.size;
+        }
+    };
+    MarkerPlan markerPlan_;
+    std::vector<ViewPicture*> markerPictures_;
     // The icon's picture made ready to draw; none when the marker draws
     // nothing or its icon cannot be pictured (then drawMarker draws it).
     ViewPicture* markerPicture(Canvas& canvas, const KitProjection& projection,

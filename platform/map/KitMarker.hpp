@@ -22,11 +22,17 @@ class KitMarker : public KitOverlay {
     static std::shared_ptr<KitMarker> make(const Coordinate& position = {0, 0});
 
     Coordinate position() const { return position_; }
-    void setPosition(const Coordinate& c) { position_ = c; }
+    void setPosition(const Coordinate& c) {
+        position_ = c;
+        noteMarkerChange();
+    }
 
     // Drawn at its bounds' size. A marker without one draws nothing.
     const std::shared_ptr<View>& iconView() const { return iconView_; }
-    void setIconView(const std::shared_ptr<View>& view) { iconView_ = view; }
+    void setIconView(const std::shared_ptr<View>& view) {
+        iconView_ = view;
+        noteMarkerChange();
+    }
 
     // The second line of the info window under the title.
     const std::string& snippet() const { return snippet_; }
@@ -36,9 +42,15 @@ class KitMarker : public KitOverlay {
     // from north and it turns with the map; any other stands up facing the
     // screen, its rotation from the screen's up.
     double rotation() const { return rotation_; }
-    void setRotation(double degrees) { rotation_ = degrees; }
+    void setRotation(double degrees) {
+        rotation_ = degrees;
+        noteMarkerChange();
+    }
     bool isFlat() const { return flat_; }
-    void setFlat(bool flat) { flat_ = flat; }
+    void setFlat(bool flat) {
+        flat_ = flat;
+        noteMarkerChange();
+    }
 
     // A long press on a draggable marker picks it up; the map's delegate
     // hears the drag begin, move and end.
@@ -46,14 +58,20 @@ class KitMarker : public KitOverlay {
     void setDraggable(bool draggable) { draggable_ = draggable; }
 
     Point groundAnchor() const { return groundAnchor_; }
-    void setGroundAnchor(Point anchor) { groundAnchor_ = anchor; }
+    void setGroundAnchor(Point anchor) {
+        groundAnchor_ = anchor;
+        noteMarkerChange();
+    }
     // Where on the icon the info window's tip points.
     Point infoWindowAnchor() const { return infoWindowAnchor_; }
     void setInfoWindowAnchor(Point anchor) { infoWindowAnchor_ = anchor; }
 
     // Pop: the icon grows from nothing when the marker goes on a map.
     KitMarkerAnimation appearAnimation() const { return appearAnimation_; }
-    void setAppearAnimation(KitMarkerAnimation a) { appearAnimation_ = a; }
+    void setAppearAnimation(KitMarkerAnimation a) {
+        appearAnimation_ = a;
+        noteMarkerChange();
+    }
 
     // Seconds the pop takes.
     static constexpr double kPopSeconds = 0.25;

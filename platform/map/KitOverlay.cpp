@@ -1,5 +1,7 @@
 #include "platform/map/KitOverlay.hpp"
 
+#include <atomic>
+
 #include "platform/map/Geodesy.hpp"
 #include "platform/map/KitMapView.hpp"
 #include "platform/map/KitMarker.hpp"
@@ -7,6 +9,18 @@
 namespace platform {
 
 KitOverlay::~KitOverlay() = default;
+
+namespace {
+std::atomic<uint64_t> markerChanges{0};
+}  // namespace
+
+uint64_t KitOverlay::markerChangeCount() {
+    return markerChanges.load(std::memory_order_relaxed);
+}
+
+void KitOverlay::noteMarkerChange() {
+    markerChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 void KitOverlay::setMap(const std::shared_ptr<KitMapView>& map) {
     auto current = map_.lock();

@@ -43,7 +43,12 @@ class KitOverlay : public std::enable_shared_from_this<KitOverlay> {
     std::shared_ptr<KitMapView> map() const { return map_.lock(); }
     void setMap(const std::shared_ptr<KitMapView>& map);
 
+    // Counts the changes of where and how any marker is drawn and of what
+    // any map holds: while it stays, the pictures of the markers stand.
+    static uint64_t markerChangeCount();
+
   protected:
+    static void noteMarkerChange();
     explicit KitOverlay(bool tappable, bool marker = false)
         : tappable_(tappable), marker_(marker) {}
 

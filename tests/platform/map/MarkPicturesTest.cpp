@@ -259,4 +259,40 @@ TEST_F(MarkPicturesTest, MarksPutTogetherOnAStillMapFollowAChange) {
     }
 }
 
+// The kit's markers are placed by the map, not their views: a marker moved
+// or turned on a still map shows where it now is.
+TEST_F(MarkPicturesTest, AKitMarkerMovedOrTurnedOnAStillMapShowsWhereItIs) {
+    const std::vector<Coordinate> places = {
+        {48.1371, 11.5748}, {48.1372, 11.5750}, {48.1373, 11.5752}, {48.1374, 11.5754}};
+    const Coordinate movedTo{48.1368, 11.5760};
+    KitServices::provideAPIKey("test-key");
+    auto render = [&](bool still, bool moved) {
+        auto map =
+            std::make_shared<KitMapView>(Rect(0, 0, 240, 160), KitCameraPosition(kCentre, 17));
+        std::vector<std::shared_ptr<KitMarker>> markers;
+        for (size_t k = 0; k < places.size(); ++k) {
+            const bool changed = !still && moved && k == 2;
+            auto marker = KitMarker::make(changed ? movedTo : places[k]);
+            marker->setIconView(makeTag({0, 0, 70, 16}, std::make_shared<View>()));
+            marker->setRotation(changed ? 30 : 0);
+            marker->setMap(map);
+            markers.push_back(marker);
+        }
+        RunLoop::main().advance(1);
+        if (still) {
+            for (int frame = 0; frame < 3; ++frame)
+                (void)renderView(*map, 3);
+            if (moved) {
+                markers[2]->setPosition(movedTo);
+                markers[2]->setRotation(30);
+            }
+        }
+        return renderView(*map, 3);
+    };
+    const Image before = render(true, false);
+    const Image after = render(true, true);
+    EXPECT_GT(differingPixels(after, before), 0) << "the move shows";
+    EXPECT_EQ(visiblyDifferingPixels(after, render(false, true)), 0);
+}
+
 }  // namespace
