@@ -58,6 +58,8 @@ class LaunchedApp {
                                                        R"(, "tiles": {"standard": )" + closed +
                                                        R"(}, "mapKit": {"apiKey": "bench-key"}})");
         platform::UserDefaults::standard().setInteger(engine, "unitmaptype");
+        // A returning user: the first-run guide would cover the screen.
+        platform::UserDefaults::standard().setBool(true, "KEY_APP_SHOW_GUIDE_0");
         delegate_ = std::make_shared<VEDelegate>();
         platform::Application::shared().launch(delegate_, *platform::DeviceProfile::named("phone"));
         platform::RunLoop::main().advance(1);

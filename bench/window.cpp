@@ -26,6 +26,8 @@
 #include "measure/VEDelegate.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/Services.hpp"
+#include "platform/foundation/UserDefaults.hpp"
 #include "platform/map/Geodesy.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -59,6 +61,10 @@ class PannedPolygon {
         setup.home = home_;
         setup.shots = home_ + "/Screenshots";
         setup.makeDelegate = [] { return std::make_shared<VEDelegate>(); };
+        // A returning user: the first-run guide would cover the map.
+        platform::resetServices({home_});
+        platform::UserDefaults::standard().setBool(true, "KEY_APP_SHOW_GUIDE_0");
+        (void)platform::UserDefaults::standard().synchronize();
         sim_ = std::make_unique<simulator::Simulator>(setup);
         sim_->launch();
         platform::RunLoop::main().advance(1);
@@ -86,16 +92,21 @@ class PannedPolygon {
         // and the shape's own in its middle, and moves far enough to pan.
         platform::Window& window = *delegate->window;
         platform::Rect map = screen->mapView->convertRectTo(screen->mapView->bounds(), nullptr);
-        for (double dy : {60.0, -60.0, 90.0, -90.0}) {
-            platform::Point p{map.midX(), map.midY() + dy};
-            if (window.hitTest(p) == screen->mapView) {
-                at_ = p;
-                break;
+        bool found = false;
+        for (double dy = 60; dy < map.height() / 2 && !found; dy += 6) {
+            for (double sign : {1.0, -1.0}) {
+                platform::Point p{map.midX(), map.midY() + sign * dy};
+                if (window.hitTest(p) == screen->mapView) {
+                    at_ = p;
+                    found = true;
+                    break;
+                }
             }
         }
         finger_.down(at_);
         at_.x += 12;
         finger_.move(at_);
+        map_ = screen->mapView;
     }
     ~PannedPolygon() {
         finger_.up(at_);
@@ -122,6 +133,11 @@ class PannedPolygon {
     platform::Point at_{195, 480};
     double direction_ = 1;
     int corners_ = 0;
+    std::shared_ptr<platform::MapView> map_;
+
+  public:
+    // Whether the map follows the finger (else the bench pans nothing).
+    Coordinate mapCentre() const { return map_->centerCoordinate(); }
 };
 
 // Made once (placing 1,000 points takes a while) and shared by the benchmarks.
@@ -144,10 +160,13 @@ void BM_WindowFramePanningAPolygon(benchmark::State& state) {
         return;
     }
     long shown = window->presentedFrames();
+    const Coordinate before = app.mapCentre();
     for (auto _ : state) {
         app.step();
         window->drawFrame();
     }
+    if (app.mapCentre() == before)
+        state.SkipWithError("the map did not follow the finger");
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["changed"] = static_cast<double>(window->presentedFrames() - shown) /
