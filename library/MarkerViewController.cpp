@@ -11,6 +11,7 @@
 #include "core/VECoreManager.hpp"
 #include "core/VEDataMgr.hpp"
 #include "core/VEGeoLimited.hpp"
+#include "kit/ConfirmAlert.hpp"
 #include "kit/DeviceFeedback.hpp"
 #include "library/ActionCell.hpp"
 #include "library/PointEditCell.hpp"
@@ -22,7 +23,6 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/LayoutFile.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "platform/ui/sheets/AlertController.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 
 namespace {
@@ -365,20 +365,13 @@ void MarkerViewController::querying() {
 // ---- Delete -------------------------------------------------------------------------------
 
 void MarkerViewController::showDeleteAlert() {
-    auto alert = platform::AlertController::make(platform::localizedString("TITLE"),
-                                                 platform::localizedString("DELETEMARKERCONFIRM"),
-                                                 platform::AlertControllerStyle::Alert);
     std::weak_ptr<MarkerViewController> weak = self();
-    alert->addAction(platform::AlertAction::make(
-        platform::localizedString("YES"), platform::AlertActionStyle::Default,
-        [weak](platform::AlertAction&) {
-            DeviceFeedback::generate(DeviceFeedbackSelection);
-            if (auto s = weak.lock())
-                s->deleteNow();
-        }));
-    alert->addAction(platform::AlertAction::make(platform::localizedString("NO"),
-                                                 platform::AlertActionStyle::Cancel));
-    present(alert, true);
+    present(makeConfirmAlert("DELETEMARKERCONFIRM",
+                             [weak] {
+                                 if (auto s = weak.lock())
+                                     s->deleteNow();
+                             }),
+            true);
 }
 
 void MarkerViewController::deleteNow() {

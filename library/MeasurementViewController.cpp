@@ -9,6 +9,7 @@
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "core/VEDataMgr.hpp"
+#include "kit/ConfirmAlert.hpp"
 #include "kit/DeviceFeedback.hpp"
 #include "library/ActionCell.hpp"
 #include "library/MarkerViewController.hpp"
@@ -25,7 +26,6 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/LayoutFile.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "platform/ui/sheets/AlertController.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 
 namespace {
@@ -616,20 +616,13 @@ void MeasurementViewController::deleteMarker(const std::shared_ptr<MarkerObj>& m
 }
 
 void MeasurementViewController::deleteMeasurementPressed() {
-    auto alert = platform::AlertController::make(
-        platform::localizedString("TITLE"), platform::localizedString("DELETEMEASUREMENTCONFIRM"),
-        platform::AlertControllerStyle::Alert);
     std::weak_ptr<MeasurementViewController> weak = self();
-    alert->addAction(platform::AlertAction::make(
-        platform::localizedString("YES"), platform::AlertActionStyle::Default,
-        [weak](platform::AlertAction&) {
-            DeviceFeedback::generate(DeviceFeedbackSelection);
-            if (auto s = weak.lock())
-                s->deleteNow();
-        }));
-    alert->addAction(platform::AlertAction::make(platform::localizedString("NO"),
-                                                 platform::AlertActionStyle::Cancel));
-    present(alert, true);
+    present(makeConfirmAlert("DELETEMEASUREMENTCONFIRM",
+                             [weak] {
+                                 if (auto s = weak.lock())
+                                     s->deleteNow();
+                             }),
+            true);
 }
 
 void MeasurementViewController::deleteNow() {

@@ -6,6 +6,7 @@
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "core/VEDataMgr.hpp"
+#include "kit/ConfirmAlert.hpp"
 #include "kit/DeviceFeedback.hpp"
 #include "kit/MaterialDesignColor.hpp"
 #include "library/ActionCell.hpp"
@@ -21,7 +22,6 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/LayoutFile.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "platform/ui/sheets/AlertController.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 
 namespace {
@@ -167,20 +167,13 @@ void NewMeasureViewController::shareText(const std::shared_ptr<platform::TableVi
 }
 
 void NewMeasureViewController::confirmDelete() {
-    auto alert = platform::AlertController::make(
-        platform::localizedString("TITLE"), platform::localizedString("DELETEMEASUREMENTCONFIRM"),
-        platform::AlertControllerStyle::Alert);
     std::weak_ptr<NewMeasureViewController> weak = self();
-    alert->addAction(platform::AlertAction::make(
-        platform::localizedString("YES"), platform::AlertActionStyle::Default,
-        [weak](platform::AlertAction&) {
-            DeviceFeedback::generate(DeviceFeedbackSelection);
-            if (auto screen = weak.lock())
-                screen->deleteNow();
-        }));
-    alert->addAction(platform::AlertAction::make(platform::localizedString("NO"),
-                                                 platform::AlertActionStyle::Cancel));
-    present(alert, true);
+    present(makeConfirmAlert("DELETEMEASUREMENTCONFIRM",
+                             [weak] {
+                                 if (auto screen = weak.lock())
+                                     screen->deleteNow();
+                             }),
+            true);
 }
 
 void NewMeasureViewController::deleteNow() {

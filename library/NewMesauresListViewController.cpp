@@ -8,6 +8,7 @@
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "core/VEDataMgr.hpp"
+#include "kit/ConfirmAlert.hpp"
 #include "kit/DeviceFeedback.hpp"
 #include "library/NewMeasureViewController.hpp"
 #include "platform/foundation/Resources.hpp"
@@ -16,7 +17,6 @@
 #include "platform/ui/Application.hpp"
 #include "platform/ui/LayoutFile.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "platform/ui/sheets/AlertController.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 
 namespace {
@@ -263,20 +263,13 @@ void NewMesauresListViewController::openMeasure(const std::shared_ptr<NewMeasure
 }
 
 void NewMesauresListViewController::alertInvalidMeasure(const std::shared_ptr<NewMeasureObj>& m) {
-    auto alert = platform::AlertController::make(platform::localizedString("TITLE"),
-                                                 platform::localizedString("INVALIDATEMEASURE"),
-                                                 platform::AlertControllerStyle::Alert);
     std::weak_ptr<NewMesauresListViewController> weak = self();
-    alert->addAction(platform::AlertAction::make(
-        platform::localizedString("YES"), platform::AlertActionStyle::Default,
-        [weak, m](platform::AlertAction&) {
-            DeviceFeedback::generate(DeviceFeedbackSelection);
-            if (auto s = weak.lock())
-                s->deleteNewMeasure(m);
-        }));
-    alert->addAction(platform::AlertAction::make(platform::localizedString("NO"),
-                                                 platform::AlertActionStyle::Cancel));
-    present(alert, true);
+    present(makeConfirmAlert("INVALIDATEMEASURE",
+                             [weak, m] {
+                                 if (auto s = weak.lock())
+                                     s->deleteNewMeasure(m);
+                             }),
+            true);
 }
 
 void NewMesauresListViewController::deleteNewMeasure(const std::shared_ptr<NewMeasureObj>& m) {

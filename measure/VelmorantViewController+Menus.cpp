@@ -5,6 +5,7 @@
 #include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
+#include "kit/ConfirmAlert.hpp"
 #include "kit/DeviceFeedback.hpp"
 #include "kit/PopMenu.hpp"
 #include "library/MeasurementViewController.hpp"
@@ -19,7 +20,6 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TableView.hpp"
-#include "platform/ui/sheets/AlertController.hpp"
 #include "platform/ui/sheets/StoreReviewController.hpp"
 #include "platform/widgets/PopTipView.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
@@ -211,26 +211,19 @@ void VelmorantViewController::newMeasurePressed(const std::shared_ptr<platform::
 }
 
 void VelmorantViewController::createNewMeasure() {
-    auto alert = platform::AlertController::make(platform::localizedString("TITLE"),
-                                                 platform::localizedString("RESTARTMEASURECONFIRM"),
-                                                 platform::AlertControllerStyle::Alert);
     std::weak_ptr<VelmorantViewController> weak = self();
-    alert->addAction(platform::AlertAction::make(
-        platform::localizedString("YES"), platform::AlertActionStyle::Default,
-        [weak](platform::AlertAction&) {
-            auto s = weak.lock();
-            if (!s)
-                return;
-            DeviceFeedback::generate(DeviceFeedbackSelection);
-            s->clearPressed();
-            s->initNewMeasureObj();
-            // The fresh measurement's one shape is the selected one.
-            s->shapeSelectedIdx = 1;
-            s->shapesTableView->reloadData();
-        }));
-    alert->addAction(platform::AlertAction::make(platform::localizedString("NO"),
-                                                 platform::AlertActionStyle::Cancel));
-    present(alert, true);
+    present(makeConfirmAlert("RESTARTMEASURECONFIRM",
+                             [weak] {
+                                 auto s = weak.lock();
+                                 if (!s)
+                                     return;
+                                 s->clearPressed();
+                                 s->initNewMeasureObj();
+                                 // The fresh measurement's one shape is the selected one.
+                                 s->shapeSelectedIdx = 1;
+                                 s->shapesTableView->reloadData();
+                             }),
+            true);
 }
 
 void VelmorantViewController::createMeasurement(bool showMessage) {

@@ -6,6 +6,7 @@
 
 #include "core/AppGlobals.hpp"
 #include "core/VEAnnotation.hpp"
+#include "kit/ConfirmAlert.hpp"
 #include "kit/DeviceFeedback.hpp"
 #include "kit/PopMenu.hpp"
 #include "kit/SFCSBView.hpp"
@@ -27,7 +28,6 @@
 #include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TableView.hpp"
-#include "platform/ui/sheets/AlertController.hpp"
 #include "platform/ui/sheets/Pasteboard.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 #include "platform/widgets/ScreenTransition.hpp"
@@ -328,20 +328,13 @@ void VelmorantViewController::updateLocationNow() {
 }
 
 void VelmorantViewController::showNoGPSAuthorAlert() {
-    auto alert = platform::AlertController::make(platform::localizedString("TITLE"),
-                                                 platform::localizedString("GPS_AUTHOR_REQUEST"),
-                                                 platform::AlertControllerStyle::Alert);
     std::weak_ptr<VelmorantViewController> weak = self();
-    alert->addAction(platform::AlertAction::make(
-        platform::localizedString("YES"), platform::AlertActionStyle::Default,
-        [weak](platform::AlertAction&) {
-            DeviceFeedback::generate(DeviceFeedbackSelection);
-            if (auto s = weak.lock())
-                s->openGPSSetting();
-        }));
-    alert->addAction(platform::AlertAction::make(platform::localizedString("NO"),
-                                                 platform::AlertActionStyle::Cancel));
-    present(alert, true);
+    present(makeConfirmAlert("GPS_AUTHOR_REQUEST",
+                             [weak] {
+                                 if (auto s = weak.lock())
+                                     s->openGPSSetting();
+                             }),
+            true);
 }
 
 void VelmorantViewController::openGPSSetting() {
