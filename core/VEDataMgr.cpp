@@ -96,6 +96,13 @@ constexpr const char* kUpdateScreenPosition =
 constexpr const char* kUpdateMarker =
     "update point set name = ?, lat = ?, lng = ?, d1 = ? where id = ? and lid = ?";
 constexpr const char* kDeleteMarker = "delete from point where id = ? and lid = ?";
+// A shape's points are its rows in id order up to the one marked as its end,
+// so a deleted end hands the mark to the row before it, unless that row ends
+// the shape before (the deleted point was its shape's only one).
+constexpr const char* kSelectEnd = "select isend from point where id = ? and lid = ?";
+constexpr const char* kSelectRowBefore =
+    "select id, isend from point where lid = ? and id < ? order by id desc limit 1";
+constexpr const char* kMarkEnd = "update point set isend = 1 where id = ?";
 constexpr const char* kUpdateAltitude = "update point set d1 = ? where id = ? and lid = ?";
 
 constexpr int64_t kPageSize = 50;
@@ -190,6 +197,9 @@ class Statement {
         }
         return rc;
     }
+    // Ends a read before the connection writes again.
+    void finish() { sqlite3_reset(stmt_); }
+
     // Runs a statement that answers no rows, then makes it ready for the
     // next bindings.
     bool run() {
@@ -779,8 +789,44 @@ bool VEDataMgr::deleteMarker(const MarkerObj& marker) {
     if (!db.isOpen()) {
         return false;
     }
+    // The delete and the end mark it moves commit together: a shape never
+    // loses its end, so it can never run on into the next one.
+    Transaction transaction(db);
+    if (!transaction.isBegun()) {
+        return false;
+    }
+    bool wasEnd = false;
+    {
+        Statement end(db, kSelectEnd);
+        if (!end.isValid() || end.bind(1, marker.mId).bind(2, marker.lid).step() != SQLITE_ROW) {
+            return false;
+        }
+        wasEnd = end.int64(0) == 1;
+    }
     Statement remove(db, kDeleteMarker);
-    return remove.bind(1, marker.mId).bind(2, marker.lid).run() && db.changes() == 1;
+    if (!remove.bind(1, marker.mId).bind(2, marker.lid).run() || db.changes() != 1) {
+        return false;
+    }
+    if (wasEnd) {
+        Statement before(db, kSelectRowBefore);
+        if (!before.isValid()) {
+            return false;
+        }
+        const int rc = before.bind(1, marker.lid).bind(2, marker.mId).step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            return false;
+        }
+        const bool handOver = rc == SQLITE_ROW && before.int64(1) != 1;
+        const int64_t previous = handOver ? before.int64(0) : 0;
+        before.finish();
+        if (handOver) {
+            Statement mark(db, kMarkEnd);
+            if (!mark.bind(1, previous).run()) {
+                return false;
+            }
+        }
+    }
+    return transaction.commit();
 }
 
 bool VEDataMgr::updatePointsAltitudes(const MeasurementObj& shape) {

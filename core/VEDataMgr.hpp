@@ -72,8 +72,9 @@ class VEDataMgr {
     static std::optional<MarkerListRef> loadNewMeasureShapes(
         const std::shared_ptr<NewMeasureObj>& measure);
 
-    // Deletes one point's row; false when the point has no row or the delete
-    // failed.
+    // Deletes one point's row; a point that ended its shape hands that mark
+    // to the point before it in the same transaction. False when the point
+    // has no row or the delete failed.
     [[nodiscard]] static bool deleteMarker(const MarkerObj& marker);
 
     // Writes the altitude of every point of the shape in one transaction on

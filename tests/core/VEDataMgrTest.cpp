@@ -690,6 +690,46 @@ TEST_F(VEDataMgrTest, SinglePointWritesReachTheirOwnRow) {
     EXPECT_FALSE(VEDataMgr::deleteMarker(*pts[1]));  // its row is gone
 }
 
+// Deleting a shape's last point used to leave the shape without an end mark,
+// so on reading it ran on into the next shape.
+TEST_F(VEDataMgrTest, ADeletedEndHandsItsMarkBackInTheSameTransaction) {
+    auto m =
+        makeMeasure({makeShape(ShapeTypeLine, "A", "", 3), makeShape(ShapeTypeLine, "B", "", 1),
+                     makeShape(ShapeTypePolygon, "C", "", 3, 49.0)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    auto pointOf = [&](size_t shape, size_t point) {
+        return (*m->shapesArray[shape]->pointsArray)[point];
+    };
+    auto shapeSizes = [&] {
+        auto reread = std::make_shared<NewMeasureObj>(*m);
+        EXPECT_TRUE(VEDataMgr::loadNewMeasureShapes(reread));
+        std::vector<size_t> sizes;
+        for (const auto& shape : reread->shapesArray)
+            sizes.push_back(shape->pointsArray->size());
+        return sizes;
+    };
+
+    // A failed mark rolls the delete back: the shape keeps its end.
+    exec(
+        "create trigger refuse before update of isend on point "
+        "begin select raise(abort, 'refused'); end");
+    EXPECT_FALSE(VEDataMgr::deleteMarker(*pointOf(0, 2)));
+    EXPECT_EQ(shapeSizes(), (std::vector<size_t>{3, 1, 3}));
+    exec("drop trigger refuse");
+
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(0, 2)));
+    EXPECT_EQ(one("select isend from point where id = " + std::to_string(pointOf(0, 1)->mId)), "1");
+    EXPECT_EQ(shapeSizes(), (std::vector<size_t>{2, 1, 3}));  // was {3, 3}
+    // The only point of a shape: the shape before keeps its own end.
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(1, 0)));
+    EXPECT_EQ(shapeSizes(), (std::vector<size_t>{2, 3}));
+    // A first or middle point moves no mark.
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(2, 0)));
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(0, 0)));
+    EXPECT_EQ(shapeSizes(), (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(one("select count(*) from point where isend = 1"), "2");
+}
+
 // A new measurement used to be inserted as "UNNAMED" without description and
 // phone, so what the user typed before the first save was lost on restart.
 TEST_F(VEDataMgrTest, NewMeasurementKeepsItsNameDescriptionAndPhone) {
