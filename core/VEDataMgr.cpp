@@ -129,7 +129,11 @@ class Connection {
                           db_ ? sqlite3_errmsg(db_) : "out of memory");
             sqlite3_close(db_);
             db_ = nullptr;
+            return;
         }
+        // Another program (a backup, the sqlite3 shell) may hold the file for
+        // a moment; its lock is waited for rather than taken for a fault.
+        sqlite3_busy_timeout(db_, static_cast<int>(VEDataMgr::kLockWaitSeconds * 1000));
     }
     ~Connection() { sqlite3_close(db_); }
     Connection(const Connection&) = delete;
@@ -415,6 +419,19 @@ std::shared_ptr<MarkerObj> readPointRow(const Statement& row,
     return p;
 }
 
+// Whether another connection still keeps this one from reading after the
+// wait.
+bool isLockedFor(Connection& db) {
+    sqlite3_stmt* raw = nullptr;
+    int rc =
+        sqlite3_prepare_v2(db.handle(), "select count(*) from sqlite_master", -1, &raw, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(raw);
+    }
+    sqlite3_finalize(raw);
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
 // What makes the file one the app cannot read, if anything: no SQLite file,
 // or a `plan` or `point` that is not a table or lacks a column of ours.
 // Missing tables are fine (they are made); extra columns are fine too.
@@ -541,6 +558,12 @@ bool VEDataMgr::initDatabase() {
     if (!db.isOpen()) {
         return false;
     }
+    // A lock held past the wait is no sign of a file of another shape: it is
+    // reported as what it is, and the list says it could not read.
+    if (isLockedFor(db)) {
+        platform::log("VEDataMgr: %@ is locked by another program", globals.databasePath);
+        return false;
+    }
     // A file of another shape is reported here, once, and left as it is:
     // nothing is created in it, and the readers find nothing they can use.
     if (std::optional<std::string> reason = unreadableBecause(db)) {
@@ -552,27 +575,30 @@ bool VEDataMgr::initDatabase() {
 }
 
 void VEDataMgr::loadingNewMeasures() {
-    loadNewMeasures(0);
+    if (!loadNewMeasures(0)) {
+        platform::log("VEDataMgr: the saved measurements could not be read");
+    }
 }
 
-void VEDataMgr::loadNewMeasures(int64_t offset) {
+bool VEDataMgr::loadNewMeasures(int64_t offset) {
     Connection db = openDatabase();
     if (!db.isOpen()) {
-        return;
+        return false;
     }
     Statement select(db, kSelectPage);
     if (!select.isValid()) {
-        return;
+        return false;
     }
     select.bind(1, offset);
     // A table without our columns was reported at launch; nothing to read.
     const auto c = findColumns(select, kPlanColumnsRead);
     if (!c) {
-        return;
+        return false;
     }
     MeasureList page;
     page.reserve(kPageSize);
-    while (select.step() == SQLITE_ROW) {
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW) {
         auto m = std::make_shared<NewMeasureObj>();
         m->newMeasureId = select.int64((*c)[0]);
         m->timestamp = select.text((*c)[1]);
@@ -584,8 +610,13 @@ void VEDataMgr::loadNewMeasures(int64_t offset) {
         m->phone = select.text((*c)[6]);
         page.push_back(std::move(m));
     }
+    // A page cut short would shift every later page's offset.
+    if (rc != SQLITE_DONE) {
+        return false;
+    }
     auto& list = savedList();
     list.insert(list.end(), page.begin(), page.end());
+    return true;
 }
 
 bool VEDataMgr::saveNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) {

@@ -22,6 +22,10 @@
 
 class VEDataMgr {
   public:
+    // How long an operation waits for a lock another connection holds on the
+    // file before it gives up.
+    static constexpr double kLockWaitSeconds = 3;
+
     // Sets `databasePath` and creates the file and the two tables when they
     // are missing. The only operation that may create the file: every other
     // one fails on a missing file instead of making an empty one. A file the
@@ -33,9 +37,12 @@ class VEDataMgr {
     [[nodiscard]] static bool initDatabase();
 
     // Appends the next page of up to 50 saved measurements, newest first, to
-    // `savedMeasures` (shapes and points are not read). Nothing is appended
-    // when the file cannot be read.
-    static void loadNewMeasures(int64_t offset);
+    // `savedMeasures` (shapes and points are not read). False, and nothing
+    // appended, when the file cannot be read (missing, not ours, or locked
+    // past the wait); true when it was read, also when no row was left.
+    [[nodiscard]] static bool loadNewMeasures(int64_t offset);
+    // The first page, at launch; a failure is left to the list to report
+    // when it reads again.
     static void loadingNewMeasures();
 
     // Saves the measurement with all its shapes and points in one

@@ -28,6 +28,7 @@
 #include "platform/graphics/Canvas.hpp"
 #include "platform/graphics/Image.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
+#include "tests/support/DatabaseLock.hpp"
 #include "tests/support/FreshServices.hpp"
 
 namespace fs = std::filesystem;
@@ -381,7 +382,7 @@ TEST_F(VEDataMgrTest, PagesOfFiftyNewestFirst) {
     const Row rows[] = {{0, 50, 60, 11}, {50, 60, 10, 1}, {60, 60, 0, 0}};
     for (const auto& row : rows) {
         size_t before = saved().size();
-        VEDataMgr::loadNewMeasures(row.offset);
+        EXPECT_TRUE(VEDataMgr::loadNewMeasures(row.offset));
         ASSERT_EQ(saved().size(), row.listSize) << "offset " << row.offset;
         if (row.listSize > before) {
             EXPECT_EQ(saved()[before]->newMeasureId, row.firstAppendedId);
@@ -728,6 +729,67 @@ TEST_F(VEDataMgrTest, ADeletedEndHandsItsMarkBackInTheSameTransaction) {
     ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(0, 0)));
     EXPECT_EQ(shapeSizes(), (std::vector<size_t>{1, 2}));
     EXPECT_EQ(one("select count(*) from point where isend = 1"), "2");
+}
+
+// Another program holding the file for a moment used to make every
+// operation fail at once: the launch read no list, and its log called the
+// file "not one the app can read". A short lock is now waited for.
+TEST_F(VEDataMgrTest, AShortLockIsWaitedFor) {
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "A", "", 2)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    const auto& point = *(*m->shapesArray[0]->pointsArray)[1];
+    struct Op {
+        const char* name;
+        std::function<bool()> run;
+    } ops[] = {
+        {"initDatabase", [] { return VEDataMgr::initDatabase(); }},
+        {"loadNewMeasures",
+         [] {
+             saved().clear();
+             return VEDataMgr::loadNewMeasures(0) && saved().size() == 1;
+         }},
+        {"loadNewMeasureShapes",
+         [&] {
+             auto reread = std::make_shared<NewMeasureObj>(*m);
+             return VEDataMgr::loadNewMeasureShapes(reread).has_value();
+         }},
+        {"saveNewMeasure", [&] { return VEDataMgr::saveNewMeasure(m); }},
+        {"updateMarker", [&] { return VEDataMgr::updateMarker(point); }},
+    };
+    for (const Op& op : ops) {
+        SCOPED_TRACE(op.name);
+        platform::LogCapture log;
+        testsupport::DatabaseLock lock(AppGlobals::shared().databasePath);
+        ASSERT_TRUE(lock.isHeld());
+        lock.releaseAfter(0.1);
+        EXPECT_TRUE(op.run());
+        EXPECT_FALSE(log.contains("locked"));
+    }
+}
+
+// A lock held past the wait is reported as a lock, not as a file of
+// another shape, and the file is read as soon as it is let go.
+TEST_F(VEDataMgrTest, ALongLockIsReportedAsALock) {
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "A", "", 2)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    {
+        platform::LogCapture log;
+        testsupport::DatabaseLock lock(AppGlobals::shared().databasePath);
+        ASSERT_TRUE(lock.isHeld());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(VEDataMgr::initDatabase());
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited.count(), VEDataMgr::kLockWaitSeconds * 0.9);
+        int locked = 0;
+        for (const auto& line : log.lines()) {
+            EXPECT_EQ(line.find("not one the app can read"), std::string::npos) << line;
+            locked += line.find("is locked by another program") != std::string::npos;
+        }
+        EXPECT_EQ(locked, 1);
+    }
+    saved().clear();
+    EXPECT_TRUE(VEDataMgr::loadNewMeasures(0));
+    EXPECT_EQ(saved().size(), 1u);
 }
 
 // A new measurement used to be inserted as "UNNAMED" without description and

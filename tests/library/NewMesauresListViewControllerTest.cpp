@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include "library/NewMeasureViewController.hpp"
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Format.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "platform/ui/FeedbackGenerator.hpp"
 #include "platform/ui/sheets/AlertController.hpp"
 #include "tests/library/SavedMeasureFixture.hpp"
+#include "tests/support/DatabaseLock.hpp"
 
 namespace {
 
@@ -227,7 +230,7 @@ TEST_F(NewMesauresListViewControllerTest, AMeasurementWithoutPointsOffersToBeDel
     EXPECT_EQ(list->nMeasuresArray->front()->name, "Kept");
     // And it is gone from the file.
     AppGlobals::shared().savedMeasures->clear();
-    VEDataMgr::loadNewMeasures(0);
+    EXPECT_TRUE(VEDataMgr::loadNewMeasures(0));
     ASSERT_EQ(AppGlobals::shared().savedMeasures->size(), 1u);
     EXPECT_EQ(AppGlobals::shared().savedMeasures->front()->newMeasureId,
               kept.measure->newMeasureId);
@@ -340,3 +343,62 @@ TEST_F(NewMesauresListViewControllerTest, PullingDownRedrawsWithoutReadingTheSto
 }
 
 }  // namespace
+
+// A database that could not be read used to show as an empty list, "No
+// saved measurements yet", with a log line as the only report.
+TEST_F(NewMesauresListViewControllerTest, ASavedListThatCannotBeReadSaysSo) {
+    launch();
+    save("Orchard", {smallLine(1)});
+    const std::string path = AppGlobals::shared().databasePath;
+    std::filesystem::rename(path, path + ".kept");
+    std::mt19937 random(29);
+    std::string bytes(8192, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random());
+    ASSERT_TRUE(platform::FileManager::writeAtomically(path, bytes));
+    relaunchApp();
+
+    auto list = openList();
+    ASSERT_TRUE(list);
+    settle(0.2);
+    auto button = list->noMeasuresBtn.lock();
+    EXPECT_EQ(button->alpha(), 1);
+    EXPECT_EQ(button->title(platform::ControlState::Normal),
+              "The saved measurements could not be read");
+    const platform::Image picture = shot("list-unreadable");
+    EXPECT_TRUE(hasInk(picture, button->convertRectTo(button->bounds(), nullptr)));
+    EXPECT_EQ(platform::FileManager::readFile(path), bytes);
+
+    // The file back, the list reads it the next time it shows.
+    std::filesystem::rename(path + ".kept", path);
+    navigation()->popViewController(false);
+    settle();
+    list = openList();
+    settle(0.2);
+    EXPECT_EQ(tableOf(*list).numberOfRows(0), 2);
+    EXPECT_EQ(list->noMeasuresBtn.lock()->alpha(), 0);
+}
+
+// Another program holding the file for a moment at launch used to leave the
+// list empty until the app was started again.
+TEST_F(NewMesauresListViewControllerTest, AShortLockAtLaunchIsWaitedFor) {
+    launch();
+    save("Orchard", {smallLine(1)});
+    const std::string path = AppGlobals::shared().databasePath;
+    delegate.reset();
+    relaunch();
+    testsupport::DatabaseLock lock(path);
+    ASSERT_TRUE(lock.isHeld());
+    lock.releaseAfter(0.3);
+    {
+        platform::LogCapture log;
+        launch();
+        // Not "not one the app can read" for a lock, nor a failed read.
+        EXPECT_FALSE(log.contains("can read"));
+        EXPECT_FALSE(log.contains("locked"));
+    }
+    ASSERT_EQ(AppGlobals::shared().savedMeasures->size(), 1u);
+    auto list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->noMeasuresBtn.lock()->alpha(), 0);
+}
