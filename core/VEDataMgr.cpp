@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -230,6 +231,10 @@ class Statement {
         return std::nullopt;
     }
     bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    bool isNumber(int col) const {
+        const int type = sqlite3_column_type(stmt_, col);
+        return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    }
     int64_t int64(int col) const { return sqlite3_column_int64(stmt_, col); }
     double real(int col) const { return sqlite3_column_double(stmt_, col); }
     std::string text(int col) const {
@@ -399,6 +404,21 @@ constexpr std::array<const char*, 13> kPointColumnsRead = {
     "id",    "lat",  "lng", "type", "isend",     "name",      "d1",
     "photo", "mark", "d3",  "d4",   "customize", "customized"};
 
+// Whether a row's position is a place on the Earth: two numbers (a NULL,
+// which is how SQLite stores a NaN, or a text would read as 0), finite,
+// latitude within ±90 and longitude within ±180. Anything else would reach
+// the drawing as an infinite or enormous screen position and the shares as
+// "inf" or hundreds of digits.
+bool isPlace(const Statement& row, int latColumn, int lngColumn) {
+    if (!row.isNumber(latColumn) || !row.isNumber(lngColumn)) {
+        return false;
+    }
+    const double lat = row.real(latColumn);
+    const double lng = row.real(lngColumn);
+    return std::isfinite(lat) && std::isfinite(lng) && std::fabs(lat) <= 90 &&
+           std::fabs(lng) <= 180;
+}
+
 std::shared_ptr<MarkerObj> readPointRow(const Statement& row,
                                         const std::array<int, kPointColumnsRead.size()>& c,
                                         int64_t lid) {
@@ -524,6 +544,34 @@ void rebuildShapes(NewMeasureObj& measure, const MarkerList& points) {
     shapes.erase(std::remove_if(shapes.begin(), shapes.end(),
                                 [](const auto& s) { return s->pointsArray->empty(); }),
                  shapes.end());
+}
+
+// Takes the points that are no place on the Earth out of the shapes they
+// were cut into (so that their end marks still cut) and out of the list.
+// A shape that lost its last point ends at the one before it; a shape left
+// without points goes. The file is not touched.
+void leaveOut(NewMeasureObj& measure, MarkerList& points,
+              const std::vector<std::shared_ptr<MarkerObj>>& misplaced) {
+    auto isMisplaced = [&](const std::shared_ptr<MarkerObj>& p) {
+        return std::find(misplaced.begin(), misplaced.end(), p) != misplaced.end();
+    };
+    for (const auto& shape : measure.shapesArray) {
+        MarkerList& own = *shape->pointsArray;
+        const size_t before = own.size();
+        own.erase(std::remove_if(own.begin(), own.end(), isMisplaced), own.end());
+        if (own.size() == before || own.empty()) {
+            continue;
+        }
+        for (size_t i = 0; i < own.size(); ++i) {
+            own[i]->index = static_cast<int64_t>(i) + 1;
+        }
+        own.back()->isend = 1;
+    }
+    auto& shapes = measure.shapesArray;
+    shapes.erase(std::remove_if(shapes.begin(), shapes.end(),
+                                [](const auto& s) { return s->pointsArray->empty(); }),
+                 shapes.end());
+    points.erase(std::remove_if(points.begin(), points.end(), isMisplaced), points.end());
 }
 
 // The list thumbnail is the picture of the first shape that has one; a
@@ -784,7 +832,10 @@ bool VEDataMgr::updateMarker(const MarkerObj& marker) {
 }
 
 std::optional<MarkerListRef> VEDataMgr::loadNewMeasureShapes(
-    const std::shared_ptr<NewMeasureObj>& measure) {
+    const std::shared_ptr<NewMeasureObj>& measure, size_t* pointsLeftOut) {
+    if (pointsLeftOut) {
+        *pointsLeftOut = 0;
+    }
     assert(measure);
     Connection db = openDatabase();
     if (!db.isOpen()) {
@@ -801,14 +852,32 @@ std::optional<MarkerListRef> VEDataMgr::loadNewMeasureShapes(
         return std::nullopt;
     }
     auto points = std::make_shared<MarkerList>();
+    std::vector<std::shared_ptr<MarkerObj>> misplaced;
+    std::string misplacedIds;
     int rc;
     while ((rc = select.step()) == SQLITE_ROW) {
         points->push_back(readPointRow(select, *columns, measure->newMeasureId));
+        if (!isPlace(select, (*columns)[1], (*columns)[2])) {
+            misplaced.push_back(points->back());
+            misplacedIds +=
+                (misplacedIds.empty() ? "" : ", ") + std::to_string(points->back()->mId);
+        }
     }
     if (rc != SQLITE_DONE) {
         return std::nullopt;
     }
     rebuildShapes(*measure, *points);
+    if (!misplaced.empty()) {
+        // Once per reading, not once per drawing of each point.
+        platform::log(
+            "VEDataMgr: measurement %ld: %ld points with no place on the Earth left out "
+            "(rows %@)",
+            measure->newMeasureId, static_cast<long>(misplaced.size()), misplacedIds);
+        leaveOut(*measure, *points, misplaced);
+        if (pointsLeftOut) {
+            *pointsLeftOut = misplaced.size();
+        }
+    }
     return points;
 }
 

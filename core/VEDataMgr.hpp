@@ -76,8 +76,13 @@ class VEDataMgr {
     // points in row order (empty when the measurement has none), or nothing
     // when the file cannot be read, in which case the shapes are left alone.
     // The shapes' pictures are not made here.
+    //
+    // A row whose position is no place on the Earth (not two finite numbers
+    // within ±90 and ±180) is logged and left out of the points and shapes,
+    // its end mark still cutting; the file keeps it until the measurement is
+    // saved again. `pointsLeftOut`, when given, gets how many were.
     static std::optional<MarkerListRef> loadNewMeasureShapes(
-        const std::shared_ptr<NewMeasureObj>& measure);
+        const std::shared_ptr<NewMeasureObj>& measure, size_t* pointsLeftOut = nullptr);
 
     // Deletes one point's row; a point that ended its shape hands that mark
     // to the point before it in the same transaction. False when the point

@@ -254,7 +254,8 @@ void NewMesauresListViewController::didSelectRow(platform::TableView&,
 // ---- Opening and deleting -----------------------------------------------------------------
 
 void NewMesauresListViewController::openMeasure(const std::shared_ptr<NewMeasureObj>& m) {
-    std::optional<MarkerListRef> points = VEDataMgr::loadNewMeasureShapes(m);
+    size_t leftOut = 0;
+    std::optional<MarkerListRef> points = VEDataMgr::loadNewMeasureShapes(m, &leftOut);
     if (!points) {
         // The store could not be read: the measurement may be whole, so
         // nothing offers to delete it.
@@ -277,6 +278,9 @@ void NewMesauresListViewController::openMeasure(const std::shared_ptr<NewMeasure
     detail->nMeasureObj = m;
     detail->pointsArray = *points;
     navigation->pushViewController(detail, true);
+    // Said once, as the measurement opens: a save would store it without them.
+    if (leftOut > 0)
+        showFailure("POINTSLEFTOUT");
 }
 
 void NewMesauresListViewController::alertInvalidMeasure(const std::shared_ptr<NewMeasureObj>& m) {

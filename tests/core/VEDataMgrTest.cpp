@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -924,6 +925,94 @@ TEST_F(VEDataMgrTest, NamesHoldingTheSeparatorReadBackWhole) {
 }
 
 // ---- Bad input ----
+
+// A stored position that is no place on the Earth used to be read as it
+// stood: -inf or 1e308 reached the drawing (a float-to-int overflow) and the
+// KML ("-inf", 309 digits), a NULL (a NaN as SQLite keeps it) or a word read
+// as 0. Such a point is now left out on reading, logged once, with its shape
+// still cut where it was; the file is not touched.
+TEST_F(VEDataMgrTest, PointsWithNoPlaceOnTheEarthAreLeftOutOnReading) {
+    struct Case {
+        const char* lat;  // SQL literals
+        const char* lng;
+        bool kept;
+    } cases[] = {
+        {"48.1", "-9e999", false},  // -inf
+        {"48.1", "9e999", false},   // +inf
+        {"48.1", "1e308", false},
+        {"1e308", "11.0", false},
+        {"91", "11.0", false},
+        {"-90.000001", "11.0", false},
+        {"48.1", "180.5", false},
+        {"48.1", "-181", false},
+        {"NULL", "11.0", false},
+        {"48.1", "'east'", false},
+        {"x'00'", "11.0", false},
+        // The edges are places.
+        {"90", "180", true},
+        {"-90", "-180", true},
+        {"0", "0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lat) + ", " + c.lng);
+        saved().clear();
+        auto m = makeMeasure({makeShape(ShapeTypePolygon, "P", "#112233", 3),
+                              makeShape(ShapeTypeLine, "L", "#445566", 2, 49.0)});
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+        // The polygon's last point, which also ends it.
+        const auto& spoilt = (*m->shapesArray[0]->pointsArray)[2];
+        exec(platform::format("update point set lat = %@, lng = %@ where id = %ld", c.lat, c.lng,
+                              spoilt->mId));
+        const auto bytes = platform::FileManager::readFile(AppGlobals::shared().databasePath);
+
+        platform::LogCapture log;
+        auto reread = std::make_shared<NewMeasureObj>(*m);
+        size_t leftOut = 99;
+        auto points = VEDataMgr::loadNewMeasureShapes(reread, &leftOut);
+        ASSERT_TRUE(points);
+        EXPECT_EQ(leftOut, c.kept ? 0u : 1u);
+        EXPECT_EQ((*points)->size(), c.kept ? 5u : 4u);
+        ASSERT_EQ(reread->shapesArray.size(), 2u);
+        const MeasurementObj& polygon = *reread->shapesArray[0];
+        const MeasurementObj& line = *reread->shapesArray[1];
+        EXPECT_EQ(polygon.name, "P");
+        EXPECT_EQ(line.strokeColor, "#445566");
+        ASSERT_EQ(polygon.pointsArray->size(), c.kept ? 3u : 2u);
+        EXPECT_EQ(line.pointsArray->size(), 2u);
+        EXPECT_EQ(polygon.pointsArray->back()->isend, 1);
+        EXPECT_EQ(polygon.pointsArray->back()->index, c.kept ? 3 : 2);
+        for (const auto& p : **points) {
+            EXPECT_TRUE(std::isfinite(p->realCoordinate.latitude));
+            EXPECT_LE(std::fabs(p->realCoordinate.latitude), 90);
+            EXPECT_LE(std::fabs(p->realCoordinate.longitude), 180);
+        }
+        int reports = 0;
+        for (const auto& line : log.lines())
+            reports += line.find("no place on the Earth") != std::string::npos;
+        EXPECT_EQ(reports, c.kept ? 0 : 1);
+        EXPECT_EQ(platform::FileManager::readFile(AppGlobals::shared().databasePath), bytes);
+    }
+}
+
+// A shape all of whose points are no place goes; the shapes around it keep
+// their names and colours.
+TEST_F(VEDataMgrTest, AShapeWithoutAPlaceGoesAndTheOthersKeepTheirNames) {
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "A", "#000001", 2),
+                          makeShape(ShapeTypeLine, "B", "#000002", 2, 49.0),
+                          makeShape(ShapeTypeLine, "C", "#000003", 2, 50.0)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    for (const auto& p : *m->shapesArray[1]->pointsArray)
+        exec("update point set lng = 9e999 where id = " + std::to_string(p->mId));
+    auto reread = std::make_shared<NewMeasureObj>(*m);
+    size_t leftOut = 0;
+    ASSERT_TRUE(VEDataMgr::loadNewMeasureShapes(reread, &leftOut));
+    EXPECT_EQ(leftOut, 2u);
+    ASSERT_EQ(reread->shapesArray.size(), 2u);
+    EXPECT_EQ(reread->shapesArray[0]->name, "A");
+    EXPECT_EQ(reread->shapesArray[1]->name, "C");
+    EXPECT_EQ(reread->shapesArray[1]->strokeColor, "#000003");
+    EXPECT_EQ(reread->shapesArray[1]->pointsArray->size(), 2u);
+}
 
 TEST_F(VEDataMgrTest, AwkwardTextsAndManyPointsRoundTrip) {
     const std::vector<std::string> texts = {
