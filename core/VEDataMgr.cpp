@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +97,13 @@ constexpr const char* kUpdateScreenPosition =
 constexpr const char* kUpdateMarker =
     "update point set name = ?, lat = ?, lng = ?, d1 = ? where id = ? and lid = ?";
 constexpr const char* kDeleteMarker = "delete from point where id = ? and lid = ?";
+// A shape's points are its rows in id order up to the one marked as its end,
+// so a deleted end hands the mark to the row before it, unless that row ends
+// the shape before (the deleted point was its shape's only one).
+constexpr const char* kSelectEnd = "select isend from point where id = ? and lid = ?";
+constexpr const char* kSelectRowBefore =
+    "select id, isend from point where lid = ? and id < ? order by id desc limit 1";
+constexpr const char* kMarkEnd = "update point set isend = 1 where id = ?";
 constexpr const char* kUpdateAltitude = "update point set d1 = ? where id = ? and lid = ?";
 
 constexpr int64_t kPageSize = 50;
@@ -122,7 +130,11 @@ class Connection {
                           db_ ? sqlite3_errmsg(db_) : "out of memory");
             sqlite3_close(db_);
             db_ = nullptr;
+            return;
         }
+        // Another program (a backup, the sqlite3 shell) may hold the file for
+        // a moment; its lock is waited for rather than taken for a fault.
+        sqlite3_busy_timeout(db_, static_cast<int>(VEDataMgr::kLockWaitSeconds * 1000));
     }
     ~Connection() { sqlite3_close(db_); }
     Connection(const Connection&) = delete;
@@ -190,6 +202,9 @@ class Statement {
         }
         return rc;
     }
+    // Ends a read before the connection writes again.
+    void finish() { sqlite3_reset(stmt_); }
+
     // Runs a statement that answers no rows, then makes it ready for the
     // next bindings.
     bool run() {
@@ -216,6 +231,10 @@ class Statement {
         return std::nullopt;
     }
     bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    bool isNumber(int col) const {
+        const int type = sqlite3_column_type(stmt_, col);
+        return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    }
     int64_t int64(int col) const { return sqlite3_column_int64(stmt_, col); }
     double real(int col) const { return sqlite3_column_double(stmt_, col); }
     std::string text(int col) const {
@@ -385,6 +404,21 @@ constexpr std::array<const char*, 13> kPointColumnsRead = {
     "id",    "lat",  "lng", "type", "isend",     "name",      "d1",
     "photo", "mark", "d3",  "d4",   "customize", "customized"};
 
+// Whether a row's position is a place on the Earth: two numbers (a NULL,
+// which is how SQLite stores a NaN, or a text would read as 0), finite,
+// latitude within ±90 and longitude within ±180. Anything else would reach
+// the drawing as an infinite or enormous screen position and the shares as
+// "inf" or hundreds of digits.
+bool isPlace(const Statement& row, int latColumn, int lngColumn) {
+    if (!row.isNumber(latColumn) || !row.isNumber(lngColumn)) {
+        return false;
+    }
+    const double lat = row.real(latColumn);
+    const double lng = row.real(lngColumn);
+    return std::isfinite(lat) && std::isfinite(lng) && std::fabs(lat) <= 90 &&
+           std::fabs(lng) <= 180;
+}
+
 std::shared_ptr<MarkerObj> readPointRow(const Statement& row,
                                         const std::array<int, kPointColumnsRead.size()>& c,
                                         int64_t lid) {
@@ -403,6 +437,19 @@ std::shared_ptr<MarkerObj> readPointRow(const Statement& row,
     p->customize = row.text(c[11]);
     p->custmoized = row.int64(c[12]) != 0;
     return p;
+}
+
+// Whether another connection still keeps this one from reading after the
+// wait.
+bool isLockedFor(Connection& db) {
+    sqlite3_stmt* raw = nullptr;
+    int rc =
+        sqlite3_prepare_v2(db.handle(), "select count(*) from sqlite_master", -1, &raw, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(raw);
+    }
+    sqlite3_finalize(raw);
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
 
 // What makes the file one the app cannot read, if anything: no SQLite file,
@@ -499,6 +546,34 @@ void rebuildShapes(NewMeasureObj& measure, const MarkerList& points) {
                  shapes.end());
 }
 
+// Takes the points that are no place on the Earth out of the shapes they
+// were cut into (so that their end marks still cut) and out of the list.
+// A shape that lost its last point ends at the one before it; a shape left
+// without points goes. The file is not touched.
+void leaveOut(NewMeasureObj& measure, MarkerList& points,
+              const std::vector<std::shared_ptr<MarkerObj>>& misplaced) {
+    auto isMisplaced = [&](const std::shared_ptr<MarkerObj>& p) {
+        return std::find(misplaced.begin(), misplaced.end(), p) != misplaced.end();
+    };
+    for (const auto& shape : measure.shapesArray) {
+        MarkerList& own = *shape->pointsArray;
+        const size_t before = own.size();
+        own.erase(std::remove_if(own.begin(), own.end(), isMisplaced), own.end());
+        if (own.size() == before || own.empty()) {
+            continue;
+        }
+        for (size_t i = 0; i < own.size(); ++i) {
+            own[i]->index = static_cast<int64_t>(i) + 1;
+        }
+        own.back()->isend = 1;
+    }
+    auto& shapes = measure.shapesArray;
+    shapes.erase(std::remove_if(shapes.begin(), shapes.end(),
+                                [](const auto& s) { return s->pointsArray->empty(); }),
+                 shapes.end());
+    points.erase(std::remove_if(points.begin(), points.end(), isMisplaced), points.end());
+}
+
 // The list thumbnail is the picture of the first shape that has one; a
 // measurement without any loses its old file.
 void replaceThumbnail(const NewMeasureObj& measure) {
@@ -531,6 +606,12 @@ bool VEDataMgr::initDatabase() {
     if (!db.isOpen()) {
         return false;
     }
+    // A lock held past the wait is no sign of a file of another shape: it is
+    // reported as what it is, and the list says it could not read.
+    if (isLockedFor(db)) {
+        platform::log("VEDataMgr: %@ is locked by another program", globals.databasePath);
+        return false;
+    }
     // A file of another shape is reported here, once, and left as it is:
     // nothing is created in it, and the readers find nothing they can use.
     if (std::optional<std::string> reason = unreadableBecause(db)) {
@@ -542,27 +623,30 @@ bool VEDataMgr::initDatabase() {
 }
 
 void VEDataMgr::loadingNewMeasures() {
-    loadNewMeasures(0);
+    if (!loadNewMeasures(0)) {
+        platform::log("VEDataMgr: the saved measurements could not be read");
+    }
 }
 
-void VEDataMgr::loadNewMeasures(int64_t offset) {
+bool VEDataMgr::loadNewMeasures(int64_t offset) {
     Connection db = openDatabase();
     if (!db.isOpen()) {
-        return;
+        return false;
     }
     Statement select(db, kSelectPage);
     if (!select.isValid()) {
-        return;
+        return false;
     }
     select.bind(1, offset);
     // A table without our columns was reported at launch; nothing to read.
     const auto c = findColumns(select, kPlanColumnsRead);
     if (!c) {
-        return;
+        return false;
     }
     MeasureList page;
     page.reserve(kPageSize);
-    while (select.step() == SQLITE_ROW) {
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW) {
         auto m = std::make_shared<NewMeasureObj>();
         m->newMeasureId = select.int64((*c)[0]);
         m->timestamp = select.text((*c)[1]);
@@ -574,8 +658,13 @@ void VEDataMgr::loadNewMeasures(int64_t offset) {
         m->phone = select.text((*c)[6]);
         page.push_back(std::move(m));
     }
+    // A page cut short would shift every later page's offset.
+    if (rc != SQLITE_DONE) {
+        return false;
+    }
     auto& list = savedList();
     list.insert(list.end(), page.begin(), page.end());
+    return true;
 }
 
 bool VEDataMgr::saveNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) {
@@ -743,7 +832,10 @@ bool VEDataMgr::updateMarker(const MarkerObj& marker) {
 }
 
 std::optional<MarkerListRef> VEDataMgr::loadNewMeasureShapes(
-    const std::shared_ptr<NewMeasureObj>& measure) {
+    const std::shared_ptr<NewMeasureObj>& measure, size_t* pointsLeftOut) {
+    if (pointsLeftOut) {
+        *pointsLeftOut = 0;
+    }
     assert(measure);
     Connection db = openDatabase();
     if (!db.isOpen()) {
@@ -760,14 +852,32 @@ std::optional<MarkerListRef> VEDataMgr::loadNewMeasureShapes(
         return std::nullopt;
     }
     auto points = std::make_shared<MarkerList>();
+    std::vector<std::shared_ptr<MarkerObj>> misplaced;
+    std::string misplacedIds;
     int rc;
     while ((rc = select.step()) == SQLITE_ROW) {
         points->push_back(readPointRow(select, *columns, measure->newMeasureId));
+        if (!isPlace(select, (*columns)[1], (*columns)[2])) {
+            misplaced.push_back(points->back());
+            misplacedIds +=
+                (misplacedIds.empty() ? "" : ", ") + std::to_string(points->back()->mId);
+        }
     }
     if (rc != SQLITE_DONE) {
         return std::nullopt;
     }
     rebuildShapes(*measure, *points);
+    if (!misplaced.empty()) {
+        // Once per reading, not once per drawing of each point.
+        platform::log(
+            "VEDataMgr: measurement %ld: %ld points with no place on the Earth left out "
+            "(rows %@)",
+            measure->newMeasureId, static_cast<long>(misplaced.size()), misplacedIds);
+        leaveOut(*measure, *points, misplaced);
+        if (pointsLeftOut) {
+            *pointsLeftOut = misplaced.size();
+        }
+    }
     return points;
 }
 
@@ -779,8 +889,44 @@ bool VEDataMgr::deleteMarker(const MarkerObj& marker) {
     if (!db.isOpen()) {
         return false;
     }
+    // The delete and the end mark it moves commit together: a shape never
+    // loses its end, so it can never run on into the next one.
+    Transaction transaction(db);
+    if (!transaction.isBegun()) {
+        return false;
+    }
+    bool wasEnd = false;
+    {
+        Statement end(db, kSelectEnd);
+        if (!end.isValid() || end.bind(1, marker.mId).bind(2, marker.lid).step() != SQLITE_ROW) {
+            return false;
+        }
+        wasEnd = end.int64(0) == 1;
+    }
     Statement remove(db, kDeleteMarker);
-    return remove.bind(1, marker.mId).bind(2, marker.lid).run() && db.changes() == 1;
+    if (!remove.bind(1, marker.mId).bind(2, marker.lid).run() || db.changes() != 1) {
+        return false;
+    }
+    if (wasEnd) {
+        Statement before(db, kSelectRowBefore);
+        if (!before.isValid()) {
+            return false;
+        }
+        const int rc = before.bind(1, marker.lid).bind(2, marker.mId).step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            return false;
+        }
+        const bool handOver = rc == SQLITE_ROW && before.int64(1) != 1;
+        const int64_t previous = handOver ? before.int64(0) : 0;
+        before.finish();
+        if (handOver) {
+            Statement mark(db, kMarkEnd);
+            if (!mark.bind(1, previous).run()) {
+                return false;
+            }
+        }
+    }
+    return transaction.commit();
 }
 
 bool VEDataMgr::updatePointsAltitudes(const MeasurementObj& shape) {

@@ -22,6 +22,10 @@
 
 class VEDataMgr {
   public:
+    // How long an operation waits for a lock another connection holds on the
+    // file before it gives up.
+    static constexpr double kLockWaitSeconds = 3;
+
     // Sets `databasePath` and creates the file and the two tables when they
     // are missing. The only operation that may create the file: every other
     // one fails on a missing file instead of making an empty one. A file the
@@ -33,9 +37,12 @@ class VEDataMgr {
     [[nodiscard]] static bool initDatabase();
 
     // Appends the next page of up to 50 saved measurements, newest first, to
-    // `savedMeasures` (shapes and points are not read). Nothing is appended
-    // when the file cannot be read.
-    static void loadNewMeasures(int64_t offset);
+    // `savedMeasures` (shapes and points are not read). False, and nothing
+    // appended, when the file cannot be read (missing, not ours, or locked
+    // past the wait); true when it was read, also when no row was left.
+    [[nodiscard]] static bool loadNewMeasures(int64_t offset);
+    // The first page, at launch; a failure is left to the list to report
+    // when it reads again.
     static void loadingNewMeasures();
 
     // Saves the measurement with all its shapes and points in one
@@ -69,11 +76,17 @@ class VEDataMgr {
     // points in row order (empty when the measurement has none), or nothing
     // when the file cannot be read, in which case the shapes are left alone.
     // The shapes' pictures are not made here.
+    //
+    // A row whose position is no place on the Earth (not two finite numbers
+    // within ±90 and ±180) is logged and left out of the points and shapes,
+    // its end mark still cutting; the file keeps it until the measurement is
+    // saved again. `pointsLeftOut`, when given, gets how many were.
     static std::optional<MarkerListRef> loadNewMeasureShapes(
-        const std::shared_ptr<NewMeasureObj>& measure);
+        const std::shared_ptr<NewMeasureObj>& measure, size_t* pointsLeftOut = nullptr);
 
-    // Deletes one point's row; false when the point has no row or the delete
-    // failed.
+    // Deletes one point's row; a point that ended its shape hands that mark
+    // to the point before it in the same transaction. False when the point
+    // has no row or the delete failed.
     [[nodiscard]] static bool deleteMarker(const MarkerObj& marker);
 
     // Writes the altitude of every point of the shape in one transaction on

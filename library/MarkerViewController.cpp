@@ -46,18 +46,13 @@ std::shared_ptr<Cell> dequeue(platform::TableView& table) {
     return cell;
 }
 
-// The pending value of a number field after a typed text: a number within
-// the bounds replaces it; anything else leaves it and marks the field
-// refused until a good number is typed.
-void takeNumber(const std::string& text, double bound, double& pending, bool& refused,
-                const std::string& unit = "") {
-    const std::optional<double> number = MarkerViewController::numberInText(text, unit);
-    if (!number || std::fabs(*number) > bound) {
-        refused = true;
-        return;
-    }
-    pending = *number;
-    refused = false;
+// The text of the field that sent an editing change; none for anything
+// else.
+std::optional<std::string> fieldText(const std::shared_ptr<platform::Control>& sender) {
+    auto field = std::dynamic_pointer_cast<platform::TextField>(sender);
+    if (!field)
+        return std::nullopt;
+    return field->text();
 }
 
 }  // namespace
@@ -119,6 +114,7 @@ void MarkerViewController::viewDidLoad() {
     lngUpdated = kUntouchedDegrees;
     altUpdated = AltitudeUnknown;
     nameUpdated.clear();
+    nameState_ = latState_ = lngState_ = altState_ = FieldState();
 }
 
 void MarkerViewController::viewWillAppear(bool animated) {
@@ -248,33 +244,79 @@ void MarkerViewController::didSelectRow(platform::TableView&,
 
 // ---- Typing -------------------------------------------------------------------------------
 
-std::optional<std::string> MarkerViewController::typedText(
-    const std::shared_ptr<platform::Control>& sender) {
-    auto field = std::dynamic_pointer_cast<platform::TextField>(sender);
-    if (!field || field->text().empty())
-        return std::nullopt;
-    return field->text();
+void MarkerViewController::takeNumber(const std::shared_ptr<platform::Control>& sender,
+                                      FieldState& state, double& pending, double bound,
+                                      const char* refusal, const std::string& unit) {
+    const std::optional<std::string> text = fieldText(sender);
+    if (!text)
+        return;
+    // An emptied field changes no pending value; the save says so when the
+    // point's own value stays for it.
+    state.cleared = text->empty();
+    if (state.cleared)
+        return;
+    // A good number replaces the pending value; anything else leaves it and
+    // marks the field refused until a good number is typed.
+    const std::optional<double> number = numberInText(*text, unit);
+    if (!number || std::fabs(*number) > bound) {
+        state.refusal = refusal;
+        return;
+    }
+    pending = *number;
+    state.taken = true;
+    state.refusal = nullptr;
 }
 
 void MarkerViewController::nameEdit(const std::shared_ptr<platform::Control>& sender) {
-    if (auto text = typedText(sender))
-        nameUpdated = *text;
+    const std::optional<std::string> text = fieldText(sender);
+    if (!text)
+        return;
+    nameState_.cleared = text->empty();
+    if (nameState_.cleared)
+        return;
+    nameUpdated = *text;
+    nameState_.taken = true;
 }
 
 void MarkerViewController::latEdit(const std::shared_ptr<platform::Control>& sender) {
-    if (auto text = typedText(sender))
-        takeNumber(*text, 90, latUpdated, latRefused_);
+    takeNumber(sender, latState_, latUpdated, 90, "LATITUDEINVALID");
 }
 
 void MarkerViewController::lngEdit(const std::shared_ptr<platform::Control>& sender) {
-    if (auto text = typedText(sender))
-        takeNumber(*text, 180, lngUpdated, lngRefused_);
+    takeNumber(sender, lngState_, lngUpdated, 180, "LONGITUDEINVALID");
 }
 
 void MarkerViewController::altEdit(const std::shared_ptr<platform::Control>& sender) {
-    if (auto text = typedText(sender))
-        takeNumber(*text, std::numeric_limits<double>::infinity(), altUpdated, altRefused_,
-                   AppGlobals::shared().altitudeUnitLabel);
+    takeNumber(sender, altState_, altUpdated, std::numeric_limits<double>::infinity(),
+               "ALTITUDEINVALID", AppGlobals::shared().altitudeUnitLabel);
+    // The unknown marker typed as an altitude would make the altitude
+    // unknown, in metres or converted from feet.
+    const double metres =
+        AppGlobals::shared().altitudeUnit == 0 ? altUpdated / kFeetPerMeter : altUpdated;
+    if (altState_.taken && !altState_.refusal && !altState_.cleared &&
+        (altUpdated == AltitudeUnknown || metres == AltitudeUnknown)) {
+        altState_.taken = false;
+        altState_.refusal = "ALTITUDEUNKNOWNVALUE";
+    }
+}
+
+std::vector<std::string> MarkerViewController::notSaved() const {
+    struct Field {
+        const FieldState& state;
+        const char* emptied;
+    };
+    const Field fields[] = {{nameState_, "NAMEEMPTY"},
+                            {latState_, "LATITUDEINVALID"},
+                            {lngState_, "LONGITUDEINVALID"},
+                            {altState_, "ALTITUDEINVALID"}};
+    std::vector<std::string> messages;
+    for (const Field& f : fields) {
+        if (f.state.refusal)
+            messages.push_back(platform::localizedString(f.state.refusal));
+        else if (f.state.cleared && !f.state.taken)
+            messages.push_back(platform::localizedString(f.emptied));
+    }
+    return messages;
 }
 
 // ---- Save and close -----------------------------------------------------------------------
@@ -283,12 +325,10 @@ void MarkerViewController::savePressed(const std::shared_ptr<platform::Control>&
     DeviceFeedback::generate(DeviceFeedbackSelection);
     view()->endEditing(true);
 
-    const double latitude = latRefused_ || latUpdated == kUntouchedDegrees
-                                ? marker->realCoordinate.latitude
-                                : latUpdated;
-    const double longitude = lngRefused_ || lngUpdated == kUntouchedDegrees
-                                 ? marker->realCoordinate.longitude
-                                 : lngUpdated;
+    const double latitude =
+        latState_.taken && !latState_.refusal ? latUpdated : marker->realCoordinate.latitude;
+    const double longitude =
+        lngState_.taken && !lngState_.refusal ? lngUpdated : marker->realCoordinate.longitude;
     marker->realCoordinate = {latitude, longitude};
     // The displayed coordinate follows from the WGS-84 one: shifted to the
     // China datum inside the mainland, the same elsewhere.
@@ -297,23 +337,17 @@ void MarkerViewController::savePressed(const std::shared_ptr<platform::Control>&
     VEGeoLimited::sharedInstance().transfromGuobiaoToMars(latitude, longitude, shownLatitude,
                                                           shownLongitude);
     marker->setCoordinate({shownLatitude, shownLongitude});
-    if (!altRefused_ && altUpdated != AltitudeUnknown) {
+    if (altState_.taken && !altState_.refusal) {
         marker->alt =
             AppGlobals::shared().altitudeUnit == 0 ? altUpdated / kFeetPerMeter : altUpdated;
     }
-    if (!nameUpdated.empty())
+    if (nameState_.taken)
         marker->name = nameUpdated;
     if (!VEDataMgr::updateMarker(*marker))
         platform::log("point %ld: not stored", static_cast<long>(marker->mId));
 
-    // What was refused is said after the store's "SAVED", in place of it.
-    std::vector<std::string> refused;
-    if (latRefused_)
-        refused.push_back(platform::localizedString("LATITUDEINVALID"));
-    if (lngRefused_)
-        refused.push_back(platform::localizedString("LONGITUDEINVALID"));
-    if (altRefused_)
-        refused.push_back(platform::localizedString("ALTITUDEINVALID"));
+    // What was not taken is said after the store's "SAVED", in place of it.
+    const std::vector<std::string> refused = notSaved();
     if (!refused.empty()) {
         std::string message;
         for (const auto& line : refused)

@@ -5,13 +5,15 @@
 //
 // Typing changes only pending values; the save applies them to the point
 // (shared with the pushing screen) and writes it to the store. A latitude
-// outside ±90, a longitude outside ±180 or a text that is not a number is
-// refused at the save with a message naming the field; the other fields
-// are saved.
+// outside ±90, a longitude outside ±180, a text that is not a number or an
+// altitude equal to the unknown marker is refused at the save with a
+// message naming the field, and so is a field left empty whose old value
+// stays; the other fields are saved.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/MarkerObj.hpp"
 #include "library/PointMapCell.hpp"
@@ -89,14 +91,28 @@ class MarkerViewController : public VelmorantRotationViewController,
 
     void registerOutlets(platform::OutletRegistry& registry) override;
 
+    // What the typing in one field came to, beside its pending value.
+    struct FieldState {
+        // A value was taken into the pending one (so -180 typed as a
+        // longitude counts, though it is the start value).
+        bool taken = false;
+        // The message key of the last text when it was refused, else null.
+        const char* refusal = nullptr;
+        // The last text was empty: the pending value stays as it was.
+        bool cleared = false;
+    };
+
   private:
     std::shared_ptr<MarkerViewController> self();
-    // The text of a field that sent an editing change; none when it is empty.
-    static std::optional<std::string> typedText(const std::shared_ptr<platform::Control>& sender);
+    void takeNumber(const std::shared_ptr<platform::Control>& sender, FieldState& state,
+                    double& pending, double bound, const char* refusal,
+                    const std::string& unit = "");
+    // The messages of the fields the save did not take, in field order.
+    std::vector<std::string> notSaved() const;
     void showDeleteAlert();
 
-    // Whether the last text typed in a number field was refused.
-    bool latRefused_ = false;
-    bool lngRefused_ = false;
-    bool altRefused_ = false;
+    FieldState nameState_;
+    FieldState latState_;
+    FieldState lngState_;
+    FieldState altState_;
 };

@@ -611,6 +611,10 @@ void MeasurementViewController::deleteMarker(const std::shared_ptr<MarkerObj>& m
     MarkerList& shapePoints = *measurement->pointsArray;
     shapePoints.erase(std::remove(shapePoints.begin(), shapePoints.end(), marker),
                       shapePoints.end());
+    // The store moved the shape's end to the point before a deleted last one;
+    // the shape in memory says the same.
+    if (!shapePoints.empty())
+        shapePoints.back()->isend = 1;
     pointsArray->erase(std::remove(pointsArray->begin(), pointsArray->end(), marker),
                        pointsArray->end());
 }

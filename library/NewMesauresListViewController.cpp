@@ -82,8 +82,12 @@ void NewMesauresListViewController::viewDidLoad() {
         table->setDataSource(self());
         table->setDelegate(self());
     }
-    if (nMeasuresArray->empty()) {
-        if (auto button = noMeasuresBtn.lock())
+    if (auto button = noMeasuresBtn.lock()) {
+        // The text of a list that could not be read is longer than the
+        // button is wide.
+        button->titleLabel()->setNumberOfLines(2);
+        button->titleLabel()->setLineBreakMode(platform::LineBreakMode::WordWrap);
+        if (nMeasuresArray->empty())
             button->setAlpha(1);
     }
 }
@@ -97,8 +101,14 @@ void NewMesauresListViewController::viewWillAppear(bool animated) {
 }
 
 void NewMesauresListViewController::updateNoMeasuresButton() {
-    if (auto button = noMeasuresBtn.lock())
-        button->setAlpha(nMeasuresArray->empty() ? 1 : 0);
+    auto button = noMeasuresBtn.lock();
+    if (!button)
+        return;
+    // An empty list read from a file that could not be read is no empty
+    // list: it says so instead.
+    button->setTitle(platform::localizedString(unreadable_ ? "LISTERROR" : "NOMEASUREMENTS"),
+                     platform::ControlState::Normal);
+    button->setAlpha(nMeasuresArray->empty() ? 1 : 0);
 }
 
 void NewMesauresListViewController::refresh(const std::shared_ptr<platform::Control>&) {
@@ -133,8 +143,14 @@ void NewMesauresListViewController::fetchMoreData() {
         }
         MeasureList& list = *s->nMeasuresArray;
         const size_t oldLength = list.size();
-        VEDataMgr::loadNewMeasures(static_cast<int64_t>(oldLength));
+        const bool read = VEDataMgr::loadNewMeasures(static_cast<int64_t>(oldLength));
         const size_t newLength = list.size();
+        // The rows shown stay; a further page that could not be read is said
+        // over them, once until a page is read again. An empty list says it
+        // on its button.
+        if (!read && !s->unreadable_ && !list.empty())
+            showFailure("LISTERROR");
+        s->unreadable_ = !read;
         auto table = s->tableView.lock();
         if (table && newLength > oldLength) {
             // The table counts its rows as it last saw them; rows inserted on
@@ -157,6 +173,7 @@ void NewMesauresListViewController::fetchMoreData() {
                 platform::View::animate(kSpinnerFadeSeconds, [spinner] { spinner->setAlpha(0); });
             }
         }
+        s->updateNoMeasuresButton();
         fetching = false;
     });
 }
@@ -237,7 +254,8 @@ void NewMesauresListViewController::didSelectRow(platform::TableView&,
 // ---- Opening and deleting -----------------------------------------------------------------
 
 void NewMesauresListViewController::openMeasure(const std::shared_ptr<NewMeasureObj>& m) {
-    std::optional<MarkerListRef> points = VEDataMgr::loadNewMeasureShapes(m);
+    size_t leftOut = 0;
+    std::optional<MarkerListRef> points = VEDataMgr::loadNewMeasureShapes(m, &leftOut);
     if (!points) {
         // The store could not be read: the measurement may be whole, so
         // nothing offers to delete it.
@@ -260,6 +278,9 @@ void NewMesauresListViewController::openMeasure(const std::shared_ptr<NewMeasure
     detail->nMeasureObj = m;
     detail->pointsArray = *points;
     navigation->pushViewController(detail, true);
+    // Said once, as the measurement opens: a save would store it without them.
+    if (leftOut > 0)
+        showFailure("POINTSLEFTOUT");
 }
 
 void NewMesauresListViewController::alertInvalidMeasure(const std::shared_ptr<NewMeasureObj>& m) {

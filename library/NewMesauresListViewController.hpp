@@ -65,7 +65,8 @@ class NewMesauresListViewController : public VelmorantRotationViewController,
     // Redraws the list (the store is not read again).
     void refresh(const std::shared_ptr<platform::Control>& sender);
     // Reads the next page into the list a moment later and slides its rows
-    // in; nothing while another page is being read.
+    // in; nothing while another page is being read. A page that cannot be
+    // read is reported: on the empty-list button, or over the rows.
     void fetchMoreData();
     // Has the store delete the measurement; its row goes only when the store
     // did, and an error shows when it could not.
@@ -89,7 +90,12 @@ class NewMesauresListViewController : public VelmorantRotationViewController,
     std::shared_ptr<NewMesauresListViewController> self();
     void openMeasure(const std::shared_ptr<NewMeasureObj>& measure);
     void alertInvalidMeasure(const std::shared_ptr<NewMeasureObj>& measure);
+    // The empty-list button: its text, and shown only while the list is
+    // empty.
     void updateNoMeasuresButton();
 
     std::shared_ptr<platform::ScreenTransitioningDelegate> transitionDelegate_;
+    // The last page read failed (the file is not ours, is gone or stayed
+    // locked).
+    bool unreadable_ = false;
 };

@@ -265,8 +265,12 @@ void VelmorantViewController::deleteMarkerNow(const std::shared_ptr<MarkerObj>& 
     if (const auto former = positionOf(*shape->pointsArray, *marker)) {
         shape->pointsArray->erase(shape->pointsArray->begin() +
                                   static_cast<std::ptrdiff_t>(*former));
-        if (!shape->pointsArray->empty())
+        if (!shape->pointsArray->empty()) {
+            // The point before a deleted last one ends the shape from now on,
+            // not only once a save has marked it.
+            shape->pointsArray->back()->isend = 1;
             renumber(*this, *shape, *former);
+        }
     }
 
     // Shapes left without points go, from this one to the end; the

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "platform/graphics/Canvas.hpp"
 #include "platform/graphics/Image.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
+#include "tests/support/DatabaseLock.hpp"
 #include "tests/support/FreshServices.hpp"
 
 namespace fs = std::filesystem;
@@ -381,7 +383,7 @@ TEST_F(VEDataMgrTest, PagesOfFiftyNewestFirst) {
     const Row rows[] = {{0, 50, 60, 11}, {50, 60, 10, 1}, {60, 60, 0, 0}};
     for (const auto& row : rows) {
         size_t before = saved().size();
-        VEDataMgr::loadNewMeasures(row.offset);
+        EXPECT_TRUE(VEDataMgr::loadNewMeasures(row.offset));
         ASSERT_EQ(saved().size(), row.listSize) << "offset " << row.offset;
         if (row.listSize > before) {
             EXPECT_EQ(saved()[before]->newMeasureId, row.firstAppendedId);
@@ -690,6 +692,107 @@ TEST_F(VEDataMgrTest, SinglePointWritesReachTheirOwnRow) {
     EXPECT_FALSE(VEDataMgr::deleteMarker(*pts[1]));  // its row is gone
 }
 
+// Deleting a shape's last point used to leave the shape without an end mark,
+// so on reading it ran on into the next shape.
+TEST_F(VEDataMgrTest, ADeletedEndHandsItsMarkBackInTheSameTransaction) {
+    auto m =
+        makeMeasure({makeShape(ShapeTypeLine, "A", "", 3), makeShape(ShapeTypeLine, "B", "", 1),
+                     makeShape(ShapeTypePolygon, "C", "", 3, 49.0)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    auto pointOf = [&](size_t shape, size_t point) {
+        return (*m->shapesArray[shape]->pointsArray)[point];
+    };
+    auto shapeSizes = [&] {
+        auto reread = std::make_shared<NewMeasureObj>(*m);
+        EXPECT_TRUE(VEDataMgr::loadNewMeasureShapes(reread));
+        std::vector<size_t> sizes;
+        for (const auto& shape : reread->shapesArray)
+            sizes.push_back(shape->pointsArray->size());
+        return sizes;
+    };
+
+    // A failed mark rolls the delete back: the shape keeps its end.
+    exec(
+        "create trigger refuse before update of isend on point "
+        "begin select raise(abort, 'refused'); end");
+    EXPECT_FALSE(VEDataMgr::deleteMarker(*pointOf(0, 2)));
+    EXPECT_EQ(shapeSizes(), (std::vector<size_t>{3, 1, 3}));
+    exec("drop trigger refuse");
+
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(0, 2)));
+    EXPECT_EQ(one("select isend from point where id = " + std::to_string(pointOf(0, 1)->mId)), "1");
+    EXPECT_EQ(shapeSizes(), (std::vector<size_t>{2, 1, 3}));  // was {3, 3}
+    // The only point of a shape: the shape before keeps its own end.
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(1, 0)));
+    EXPECT_EQ(shapeSizes(), (std::vector<size_t>{2, 3}));
+    // A first or middle point moves no mark.
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(2, 0)));
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(0, 0)));
+    EXPECT_EQ(shapeSizes(), (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(one("select count(*) from point where isend = 1"), "2");
+}
+
+// Another program holding the file for a moment used to make every
+// operation fail at once: the launch read no list, and its log called the
+// file "not one the app can read". A short lock is now waited for.
+TEST_F(VEDataMgrTest, AShortLockIsWaitedFor) {
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "A", "", 2)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    const auto& point = *(*m->shapesArray[0]->pointsArray)[1];
+    struct Op {
+        const char* name;
+        std::function<bool()> run;
+    } ops[] = {
+        {"initDatabase", [] { return VEDataMgr::initDatabase(); }},
+        {"loadNewMeasures",
+         [] {
+             saved().clear();
+             return VEDataMgr::loadNewMeasures(0) && saved().size() == 1;
+         }},
+        {"loadNewMeasureShapes",
+         [&] {
+             auto reread = std::make_shared<NewMeasureObj>(*m);
+             return VEDataMgr::loadNewMeasureShapes(reread).has_value();
+         }},
+        {"saveNewMeasure", [&] { return VEDataMgr::saveNewMeasure(m); }},
+        {"updateMarker", [&] { return VEDataMgr::updateMarker(point); }},
+    };
+    for (const Op& op : ops) {
+        SCOPED_TRACE(op.name);
+        platform::LogCapture log;
+        testsupport::DatabaseLock lock(AppGlobals::shared().databasePath);
+        ASSERT_TRUE(lock.isHeld());
+        lock.releaseAfter(0.1);
+        EXPECT_TRUE(op.run());
+        EXPECT_FALSE(log.contains("locked"));
+    }
+}
+
+// A lock held past the wait is reported as a lock, not as a file of
+// another shape, and the file is read as soon as it is let go.
+TEST_F(VEDataMgrTest, ALongLockIsReportedAsALock) {
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "A", "", 2)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    {
+        platform::LogCapture log;
+        testsupport::DatabaseLock lock(AppGlobals::shared().databasePath);
+        ASSERT_TRUE(lock.isHeld());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(VEDataMgr::initDatabase());
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited.count(), VEDataMgr::kLockWaitSeconds * 0.9);
+        int locked = 0;
+        for (const auto& line : log.lines()) {
+            EXPECT_EQ(line.find("not one the app can read"), std::string::npos) << line;
+            locked += line.find("is locked by another program") != std::string::npos;
+        }
+        EXPECT_EQ(locked, 1);
+    }
+    saved().clear();
+    EXPECT_TRUE(VEDataMgr::loadNewMeasures(0));
+    EXPECT_EQ(saved().size(), 1u);
+}
+
 // A new measurement used to be inserted as "UNNAMED" without description and
 // phone, so what the user typed before the first save was lost on restart.
 TEST_F(VEDataMgrTest, NewMeasurementKeepsItsNameDescriptionAndPhone) {
@@ -822,6 +925,94 @@ TEST_F(VEDataMgrTest, NamesHoldingTheSeparatorReadBackWhole) {
 }
 
 // ---- Bad input ----
+
+// A stored position that is no place on the Earth used to be read as it
+// stood: -inf or 1e308 reached the drawing (a float-to-int overflow) and the
+// KML ("-inf", 309 digits), a NULL (a NaN as SQLite keeps it) or a word read
+// as 0. Such a point is now left out on reading, logged once, with its shape
+// still cut where it was; the file is not touched.
+TEST_F(VEDataMgrTest, PointsWithNoPlaceOnTheEarthAreLeftOutOnReading) {
+    struct Case {
+        const char* lat;  // SQL literals
+        const char* lng;
+        bool kept;
+    } cases[] = {
+        {"48.1", "-9e999", false},  // -inf
+        {"48.1", "9e999", false},   // +inf
+        {"48.1", "1e308", false},
+        {"1e308", "11.0", false},
+        {"91", "11.0", false},
+        {"-90.000001", "11.0", false},
+        {"48.1", "180.5", false},
+        {"48.1", "-181", false},
+        {"NULL", "11.0", false},
+        {"48.1", "'east'", false},
+        {"x'00'", "11.0", false},
+        // The edges are places.
+        {"90", "180", true},
+        {"-90", "-180", true},
+        {"0", "0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lat) + ", " + c.lng);
+        saved().clear();
+        auto m = makeMeasure({makeShape(ShapeTypePolygon, "P", "#112233", 3),
+                              makeShape(ShapeTypeLine, "L", "#445566", 2, 49.0)});
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+        // The polygon's last point, which also ends it.
+        const auto& spoilt = (*m->shapesArray[0]->pointsArray)[2];
+        exec(platform::format("update point set lat = %@, lng = %@ where id = %ld", c.lat, c.lng,
+                              spoilt->mId));
+        const auto bytes = platform::FileManager::readFile(AppGlobals::shared().databasePath);
+
+        platform::LogCapture log;
+        auto reread = std::make_shared<NewMeasureObj>(*m);
+        size_t leftOut = 99;
+        auto points = VEDataMgr::loadNewMeasureShapes(reread, &leftOut);
+        ASSERT_TRUE(points);
+        EXPECT_EQ(leftOut, c.kept ? 0u : 1u);
+        EXPECT_EQ((*points)->size(), c.kept ? 5u : 4u);
+        ASSERT_EQ(reread->shapesArray.size(), 2u);
+        const MeasurementObj& polygon = *reread->shapesArray[0];
+        const MeasurementObj& line = *reread->shapesArray[1];
+        EXPECT_EQ(polygon.name, "P");
+        EXPECT_EQ(line.strokeColor, "#445566");
+        ASSERT_EQ(polygon.pointsArray->size(), c.kept ? 3u : 2u);
+        EXPECT_EQ(line.pointsArray->size(), 2u);
+        EXPECT_EQ(polygon.pointsArray->back()->isend, 1);
+        EXPECT_EQ(polygon.pointsArray->back()->index, c.kept ? 3 : 2);
+        for (const auto& p : **points) {
+            EXPECT_TRUE(std::isfinite(p->realCoordinate.latitude));
+            EXPECT_LE(std::fabs(p->realCoordinate.latitude), 90);
+            EXPECT_LE(std::fabs(p->realCoordinate.longitude), 180);
+        }
+        int reports = 0;
+        for (const auto& line : log.lines())
+            reports += line.find("no place on the Earth") != std::string::npos;
+        EXPECT_EQ(reports, c.kept ? 0 : 1);
+        EXPECT_EQ(platform::FileManager::readFile(AppGlobals::shared().databasePath), bytes);
+    }
+}
+
+// A shape all of whose points are no place goes; the shapes around it keep
+// their names and colours.
+TEST_F(VEDataMgrTest, AShapeWithoutAPlaceGoesAndTheOthersKeepTheirNames) {
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "A", "#000001", 2),
+                          makeShape(ShapeTypeLine, "B", "#000002", 2, 49.0),
+                          makeShape(ShapeTypeLine, "C", "#000003", 2, 50.0)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    for (const auto& p : *m->shapesArray[1]->pointsArray)
+        exec("update point set lng = 9e999 where id = " + std::to_string(p->mId));
+    auto reread = std::make_shared<NewMeasureObj>(*m);
+    size_t leftOut = 0;
+    ASSERT_TRUE(VEDataMgr::loadNewMeasureShapes(reread, &leftOut));
+    EXPECT_EQ(leftOut, 2u);
+    ASSERT_EQ(reread->shapesArray.size(), 2u);
+    EXPECT_EQ(reread->shapesArray[0]->name, "A");
+    EXPECT_EQ(reread->shapesArray[1]->name, "C");
+    EXPECT_EQ(reread->shapesArray[1]->strokeColor, "#000003");
+    EXPECT_EQ(reread->shapesArray[1]->pointsArray->size(), 2u);
+}
 
 TEST_F(VEDataMgrTest, AwkwardTextsAndManyPointsRoundTrip) {
     const std::vector<std::string> texts = {

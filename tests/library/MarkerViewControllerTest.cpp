@@ -221,6 +221,51 @@ TEST_F(MarkerViewControllerTest, CoordinatesAndAltitudesThatAreNotAreRefused) {
     }
 }
 
+// A field emptied and saved, and the unknown altitude's own number typed as
+// an altitude, used to keep the point's old value and still say only
+// "Saved"; a longitude of -180 was taken for untouched and dropped the same
+// way.
+TEST_F(MarkerViewControllerTest, WhatTheSaveDidNotTakeIsSaid) {
+    struct Case {
+        const char* what;
+        int row;
+        const char* typed;    // nullptr: the field emptied
+        const char* message;  // nullptr: saved, nothing more said
+    } cases[] = {
+        {"name emptied", 0, nullptr, "NAMEEMPTY"},
+        {"latitude emptied", 1, nullptr, "LATITUDEINVALID"},
+        {"longitude emptied", 2, nullptr, "LONGITUDEINVALID"},
+        {"altitude emptied", 3, nullptr, "ALTITUDEINVALID"},
+        {"the unknown marker", 3, "100000000", "ALTITUDEUNKNOWNVALUE"},
+        {"the unknown marker with its unit", 3, "100000000 m", "ALTITUDEUNKNOWNVALUE"},
+        {"the antimeridian", 2, "-180", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        if (c.typed)
+            type(c.row, c.typed);
+        else
+            field(c.row)->valueField.lock()->clear();
+        const size_t mark = shownMark();
+        save();
+        const MarkerObj row = storedOak();
+        EXPECT_EQ(point->name, "Oak");
+        EXPECT_EQ(row.name, "Oak");
+        EXPECT_EQ(point->alt, 420);
+        EXPECT_EQ(row.alt, 420);
+        EXPECT_EQ(row.realCoordinate.latitude, kOak.latitude);
+        const double longitude = c.message ? kOak.longitude : -180;
+        EXPECT_EQ(point->realCoordinate.longitude, longitude);
+        EXPECT_EQ(row.realCoordinate.longitude, longitude);
+        const std::vector<std::string> shown = shownTexts(mark);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), localizedString(c.message ? c.message : "SAVED"));
+        delegate.reset();
+        relaunch();
+    }
+}
+
 TEST_F(MarkerViewControllerTest, TheLastTextTypedCounts) {
     open();
     // Cleared after typing: the last number typed stays pending.

@@ -14,6 +14,7 @@
 #include "library/MeasurementEditViewController.hpp"
 #include "library/MeasurementViewController.hpp"
 #include "library/PointInfoCell.hpp"
+#include "platform/foundation/Format.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -338,6 +339,72 @@ TEST_F(MeasurementViewControllerTest, APointDeletedOnItsDetailLeavesEveryList) {
     // The other points keep their numbers; the results follow at once.
     EXPECT_EQ(shapes[0]->pointsArray->at(1)->index, 3);
     EXPECT_EQ(table().numberOfSections(), 5);
+}
+
+// Deleting a shape's last point here used to leave no end mark on the
+// shape's rows: a polygon of 3 points followed by a line of 2, its point 3
+// deleted, came back as one crossed polygon of 4 points and no line.
+TEST_F(MeasurementViewControllerTest, DeletingAShapesLastPointKeepsTheShapeApart) {
+    launchIn();
+    ShapeList shapes{makeShape(ShapeTypePolygon, 0, {kA, kB, kC}),
+                     makeShape(ShapeTypeLine, 1, {kB, kC})};
+    auto stored = storedMeasurement(shapes);
+    open(stored, shapes[0], true);
+
+    tapRow(4, 0);  // point 3
+    auto pointDetail = std::dynamic_pointer_cast<MarkerViewController>(top());
+    ASSERT_TRUE(pointDetail);
+    tap(*rowAt<ActionCell>(*pointDetail->tableView.lock(), {2, 1}));
+    settle();
+    confirm("YES");
+    EXPECT_EQ(shapes[0]->pointsArray->at(1)->isend, 1);
+
+    // What the saved list reads back when the measurement is opened again.
+    auto reopened = std::make_shared<NewMeasureObj>(*stored.measure);
+    auto points = VEDataMgr::loadNewMeasureShapes(reopened);
+    ASSERT_TRUE(points);
+    ASSERT_EQ(reopened->shapesArray.size(), 2u);
+    EXPECT_EQ(reopened->shapesArray[0]->shapeType, ShapeTypePolygon);
+    EXPECT_EQ(reopened->shapesArray[0]->pointsArray->size(), 2u);
+    EXPECT_EQ(reopened->shapesArray[1]->shapeType, ShapeTypeLine);
+    EXPECT_EQ(reopened->shapesArray[1]->pointsArray->size(), 2u);
+}
+
+// Any point of any shape, deleted on the shape detail, leaves the stored
+// shapes as they were but for that point.
+TEST_F(MeasurementViewControllerTest, ADeletedPointLeavesTheOtherShapesAsTheyWere) {
+    launchIn();
+    const Coordinate kD{47.3790, 8.5430}, kE{47.3800, 8.5450}, kF{47.3810, 8.5410};
+    const std::vector<std::vector<Coordinate>> made{{kA, kB, kC}, {kD, kE, kF}, {kC, kE, kA}};
+    const int64_t types[] = {ShapeTypePolygon, ShapeTypeLine, ShapeTypeAsterisk};
+    for (size_t shapeAt = 0; shapeAt < 3; ++shapeAt) {
+        for (size_t pointAt = 0; pointAt < 3; ++pointAt) {
+            SCOPED_TRACE(platform::format("shape %ld, point %ld", static_cast<long>(shapeAt + 1),
+                                          static_cast<long>(pointAt + 1)));
+            ShapeList shapes;
+            for (size_t k = 0; k < 3; ++k)
+                shapes.push_back(makeShape(types[k], static_cast<int64_t>(k), made[k]));
+            auto stored = storedMeasurement(shapes);
+            open(stored, shapes[shapeAt], true);
+            detail->deleteMarker(shapes[shapeAt]->pointsArray->at(pointAt));
+
+            std::vector<std::vector<Coordinate>> expected = made;
+            expected[shapeAt].erase(expected[shapeAt].begin() + static_cast<long>(pointAt));
+            auto reopened = std::make_shared<NewMeasureObj>(*stored.measure);
+            ASSERT_TRUE(VEDataMgr::loadNewMeasureShapes(reopened));
+            ASSERT_EQ(reopened->shapesArray.size(), 3u);
+            for (size_t k = 0; k < 3; ++k) {
+                const MeasurementObj& back = *reopened->shapesArray[k];
+                EXPECT_EQ(back.shapeType, types[k]);
+                std::vector<Coordinate> at;
+                for (const auto& p : *back.pointsArray)
+                    at.push_back(p->realCoordinate);
+                EXPECT_EQ(at, expected[k]) << "shape " << k + 1;
+            }
+            navigation()->popViewController(false);
+            settle();
+        }
+    }
 }
 
 TEST_F(MeasurementViewControllerTest, APointDeletedFromTheMeasuringScreensShapeLeavesItsMap) {

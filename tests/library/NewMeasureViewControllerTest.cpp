@@ -448,7 +448,7 @@ TEST_F(NewMeasureViewControllerTest, DeleteAsksThenDeletesTellsTheOpenerAndClose
         EXPECT_FALSE(std::filesystem::exists(thumbnail));
         // Nothing of it is left in the file.
         saved.clear();
-        VEDataMgr::loadNewMeasures(0);
+        EXPECT_TRUE(VEDataMgr::loadNewMeasures(0));
         EXPECT_TRUE(saved.empty());
         auto left = VEDataMgr::loadNewMeasureShapes(m.measure);
         ASSERT_TRUE(left);
@@ -500,7 +500,7 @@ TEST_F(NewMeasureViewControllerTest, SaveButtonStoresTheMeasurementAgain) {
     EXPECT_EQ(lastShownText(), "Saved");
     MeasureList& saved = *AppGlobals::shared().savedMeasures;
     saved.clear();
-    VEDataMgr::loadNewMeasures(0);
+    EXPECT_TRUE(VEDataMgr::loadNewMeasures(0));
     ASSERT_EQ(saved.size(), 1u) << "saved again, not a second time";
     EXPECT_EQ(saved[0]->name, "Orchard, renamed");
 

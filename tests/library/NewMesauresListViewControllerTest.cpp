@@ -3,21 +3,29 @@
 
 #include "library/NewMesauresListViewController.hpp"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Toolbox/Toolbox.hpp"
+#include "library/MeasureTextShare.hpp"
 #include "library/NewMeasureViewController.hpp"
+#include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Format.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "platform/ui/FeedbackGenerator.hpp"
 #include "platform/ui/sheets/AlertController.hpp"
 #include "tests/library/SavedMeasureFixture.hpp"
+#include "tests/support/DatabaseLock.hpp"
 
 namespace {
 
@@ -227,7 +235,7 @@ TEST_F(NewMesauresListViewControllerTest, AMeasurementWithoutPointsOffersToBeDel
     EXPECT_EQ(list->nMeasuresArray->front()->name, "Kept");
     // And it is gone from the file.
     AppGlobals::shared().savedMeasures->clear();
-    VEDataMgr::loadNewMeasures(0);
+    EXPECT_TRUE(VEDataMgr::loadNewMeasures(0));
     ASSERT_EQ(AppGlobals::shared().savedMeasures->size(), 1u);
     EXPECT_EQ(AppGlobals::shared().savedMeasures->front()->newMeasureId,
               kept.measure->newMeasureId);
@@ -340,3 +348,145 @@ TEST_F(NewMesauresListViewControllerTest, PullingDownRedrawsWithoutReadingTheSto
 }
 
 }  // namespace
+
+// A database that could not be read used to show as an empty list, "No
+// saved measurements yet", with a log line as the only report.
+TEST_F(NewMesauresListViewControllerTest, ASavedListThatCannotBeReadSaysSo) {
+    launch();
+    save("Orchard", {smallLine(1)});
+    const std::string path = AppGlobals::shared().databasePath;
+    std::filesystem::rename(path, path + ".kept");
+    std::mt19937 random(29);
+    std::string bytes(8192, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random());
+    ASSERT_TRUE(platform::FileManager::writeAtomically(path, bytes));
+    relaunchApp();
+
+    auto list = openList();
+    ASSERT_TRUE(list);
+    settle(0.2);
+    auto button = list->noMeasuresBtn.lock();
+    EXPECT_EQ(button->alpha(), 1);
+    EXPECT_EQ(button->title(platform::ControlState::Normal),
+              "The saved measurements could not be read");
+    const platform::Image picture = shot("list-unreadable");
+    EXPECT_TRUE(hasInk(picture, button->convertRectTo(button->bounds(), nullptr)));
+    EXPECT_EQ(platform::FileManager::readFile(path), bytes);
+
+    // The file back, the list reads it the next time it shows.
+    std::filesystem::rename(path + ".kept", path);
+    navigation()->popViewController(false);
+    settle();
+    list = openList();
+    settle(0.2);
+    EXPECT_EQ(tableOf(*list).numberOfRows(0), 2);
+    EXPECT_EQ(list->noMeasuresBtn.lock()->alpha(), 0);
+}
+
+// Another program holding the file for a moment at launch used to leave the
+// list empty until the app was started again.
+TEST_F(NewMesauresListViewControllerTest, AShortLockAtLaunchIsWaitedFor) {
+    launch();
+    save("Orchard", {smallLine(1)});
+    const std::string path = AppGlobals::shared().databasePath;
+    delegate.reset();
+    relaunch();
+    testsupport::DatabaseLock lock(path);
+    ASSERT_TRUE(lock.isHeld());
+    lock.releaseAfter(0.3);
+    {
+        platform::LogCapture log;
+        launch();
+        // Not "not one the app can read" for a lock, nor a failed read.
+        EXPECT_FALSE(log.contains("can read"));
+        EXPECT_FALSE(log.contains("locked"));
+    }
+    ASSERT_EQ(AppGlobals::shared().savedMeasures->size(), 1u);
+    auto list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->noMeasuresBtn.lock()->alpha(), 0);
+}
+
+// Points stored with a position that is no place on the Earth (-inf, 1e308)
+// used to reach the drawing of every map engine (a float-to-int overflow in
+// the sanitizer build) and the shares ("-inf", 309 digits). They are now
+// left out as the measurement opens, said once, and the file is kept as it
+// is until the measurement is saved again.
+TEST_F(NewMesauresListViewControllerTest, PointsWithNoPlaceAreLeftOutOfEveryScreenAndShare) {
+    launch();
+    auto polygon = librarytest::plainShape(ShapeTypePolygon,
+                                           {{47.370, 8.540}, {47.371, 8.542}, {47.372, 8.540}});
+    librarytest::SavedMeasure m = save("Orchard", {polygon, smallLine(3)});
+    const ShapeList& spoilt = m.measure->shapesArray;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(AppGlobals::shared().databasePath.c_str(), &db), SQLITE_OK);
+    const std::string sql = platform::format(
+        "update point set lng = -9e999 where id = %ld; update point set lat = 1e308 where id = %ld",
+        (*spoilt[0]->pointsArray)[1]->mId, (*spoilt[1]->pointsArray)[0]->mId);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const auto bytes = platform::FileManager::readFile(AppGlobals::shared().databasePath);
+    relaunchApp();
+
+    auto list = openList();
+    ASSERT_TRUE(list);
+    platform::LogCapture log;
+    const size_t mark = platform::ProgressDisplay::shared().shownHistory().size();
+    tapRow(tableOf(*list), IndexPath::forRow(0, 0));
+    auto detail = std::dynamic_pointer_cast<NewMeasureViewController>(top());
+    ASSERT_TRUE(detail);
+    const auto& shown = platform::ProgressDisplay::shared().shownHistory();
+    ASSERT_EQ(shown.size(), mark + 1);
+    EXPECT_EQ(shown.back().status,
+              "Points without a valid position are not shown; saving removes them");
+    int reports = 0;
+    for (const auto& line : log.lines())
+        reports += line.find("no place on the Earth") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+
+    const NewMeasureObj& opened = *detail->nMeasureObj;
+    ASSERT_EQ(opened.shapesArray.size(), 2u);
+    EXPECT_EQ(opened.shapesArray[0]->pointsArray->size(), 2u);
+    EXPECT_EQ(opened.shapesArray[1]->pointsArray->size(), 1u);
+    EXPECT_EQ(detail->pointsArray->size(), 3u);
+
+    // Neither share holds anything but plain numbers.
+    auto plain = [](const std::string& text) {
+        return text.find("inf") == std::string::npos && text.find("nan") == std::string::npos &&
+               text.find("e+") == std::string::npos &&
+               text.find("00000000000000000000") == std::string::npos;
+    };
+    EXPECT_TRUE(plain(MeasureTextShare::pointListText(*detail->pointsArray)));
+    const auto kmlPath = Toolbox::kmlPathObj(opened);
+    ASSERT_TRUE(kmlPath);
+    const auto kml = platform::FileManager::readFile(*kmlPath);
+    ASSERT_TRUE(kml);
+    EXPECT_TRUE(plain(std::string(kml->begin(), kml->end())));
+
+    // Every engine draws what is left, on the detail's map and the measuring
+    // screen, with its own KML.
+    for (int64_t engine : {MapEngineAppleMapKit, MapEngineMapViewKit, MapEngineTileOverlay}) {
+        SCOPED_TRACE(engine);
+        AppGlobals::shared().mapEngine = engine;
+        detail->tableView.lock()->reloadData();
+        settle();
+        shot(platform::format("list-leftout-detail-%ld", engine));
+        detail->mapPressed();
+        settle();
+        auto measuring = std::dynamic_pointer_cast<VelmorantViewController>(top());
+        ASSERT_TRUE(measuring);
+        settle();
+        shot(platform::format("list-leftout-measuring-%ld", engine));
+        EXPECT_TRUE(plain(measuring->sharePointListText()));
+        measuring->kmlSharePressed();
+        settle();
+        const auto written = platform::FileManager::readFile(*kmlPath);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(plain(std::string(written->begin(), written->end())));
+        navigation()->popViewController(false);
+        settle();
+        ASSERT_EQ(top(), detail);
+    }
+    EXPECT_EQ(platform::FileManager::readFile(AppGlobals::shared().databasePath), bytes);
+}

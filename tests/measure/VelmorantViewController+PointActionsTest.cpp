@@ -179,6 +179,10 @@ TEST_F(VelmorantViewControllerPointActionsTest, DeletesRenumberAndTakeEmptyShape
         {"an empty selected shape after it goes",          {3, 2, 0}, 3, 0, 1, false, {2, 2}, 2},
         // ... and used to name the shape after the selected one.
         {"an empty shape before the selected one goes",    {3, 0, 2, 2}, 3, 0, 1, false, {2, 2, 2}, 2},
+        // The point before a deleted last one used to keep its end flag 0
+        // until a save, so the shape ran on into the next one.
+        {"the last point of the first shape",              {3, 2},    0, 0, 2, false, {2, 2}, 0},
+        {"the last point of the first shape, from the editor", {3, 2}, 0, 0, 2, true, {2, 2}, 0},
         // clang-format on
     };
     for (const Case& c : cases) {
@@ -208,9 +212,17 @@ TEST_F(VelmorantViewControllerPointActionsTest, DeletesRenumberAndTakeEmptyShape
         for (const auto& shape : shapes) {
             after.push_back(shape->pointsArray->size());
             std::vector<int64_t> expected;
-            for (size_t k = 1; k <= shape->pointsArray->size(); ++k)
+            std::vector<int64_t> ends;
+            for (size_t k = 1; k <= shape->pointsArray->size(); ++k) {
                 expected.push_back(static_cast<int64_t>(k));
+                ends.push_back(k == shape->pointsArray->size() ? 1 : 0);
+            }
             EXPECT_EQ(numbers(*shape), expected);
+            // Each shape ends at its last point and nowhere else.
+            std::vector<int64_t> flags;
+            for (const auto& p : *shape->pointsArray)
+                flags.push_back(p->isend);
+            EXPECT_EQ(flags, ends);
         }
         EXPECT_EQ(after, c.pointsAfter);
         EXPECT_EQ(s->shapeSelectedIdx, c.selectedAfter);
