@@ -1,6 +1,7 @@
 #include "platform/foundation/JSONText.hpp"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Strings.hpp"
@@ -25,7 +26,7 @@ std::optional<Json> parseBounded(std::string_view text, std::string* problem, in
     try {
         Json parsed = Json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
         if (!parsed.is_discarded())
-            return parsed;
+            return std::optional<Json>(std::move(parsed));
         if (problem)
             *problem = "is not valid JSON";
     } catch (const TooDeep&) {
@@ -41,13 +42,12 @@ bool printable(char32_t c) {
 
 }  // namespace
 
-std::optional<nlohmann::json> parseJSON(std::string_view text, std::string* problem,
-                                        int maxDepth) {
+std::optional<nlohmann::json> parseJSON(std::string_view text, std::string* problem, int maxDepth) {
     return parseBounded<nlohmann::json>(text, problem, maxDepth);
 }
 
-std::optional<nlohmann::ordered_json> parseOrderedJSON(std::string_view text,
-                                                       std::string* problem, int maxDepth) {
+std::optional<nlohmann::ordered_json> parseOrderedJSON(std::string_view text, std::string* problem,
+                                                       int maxDepth) {
     return parseBounded<nlohmann::ordered_json>(text, problem, maxDepth);
 }
 
@@ -56,8 +56,7 @@ std::string logExcerpt(std::string_view text, size_t maxBytes) {
         return replacingCharacters(text, printable);
     size_t cut = maxBytes;
     // Back to the start of a character: continuation bytes are 10xxxxxx.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80 &&
-           maxBytes - cut < 3)
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80 && maxBytes - cut < 3)
         --cut;
     return format("%@… (%ld bytes)", replacingCharacters(text.substr(0, cut), printable),
                   static_cast<long>(text.size()));

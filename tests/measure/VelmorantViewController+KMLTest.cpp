@@ -227,6 +227,7 @@ TEST_F(VelmorantViewControllerKMLTest, ANameWithAControlCharacterOrNulStillGives
     placeAt(s->nMeasureObj->shapesArray[0], kField);
     s->nMeasureObj->name = std::string("North") + '\0' + "field \x07 \xC3 end";
     s->kmlSharePressed();
+    settle(1);
     const std::string kml = exported();
     const Outline o = outline(kml);
     EXPECT_EQ(o.name,

@@ -7,8 +7,8 @@ namespace testsupport {
 
 FileSizeLimit::FileSizeLimit(uint64_t bytes) {
     rlimit current{};
-    if (::getrlimit(RLIMIT_FSIZE, &current) != 0 || (current.rlim_max != RLIM_INFINITY &&
-                                                     current.rlim_max < bytes))
+    if (::getrlimit(RLIMIT_FSIZE, &current) != 0 ||
+        (current.rlim_max != RLIM_INFINITY && current.rlim_max < bytes))
         return;
     previousSoft_ = current.rlim_cur;
     previousHard_ = current.rlim_max;

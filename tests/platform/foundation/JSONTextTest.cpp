@@ -79,8 +79,11 @@ TEST(JSONTextTest, ExcerptsAreOneShortReadableLine) {
          "a" + R + "b" + R + R + "c" + R + R + R + "("},
         {"letters beyond ASCII kept", "Z\xC3\xBCrich", 160, "Z\xC3\xBCrich"},
         {"cut, with the whole length", std::string(1000, 'x'), 10, "xxxxxxxxxx… (1000 bytes)"},
-        // "ü" would be split by the cut at byte 5: it goes whole.
-        {"cut between characters", "abcd\xC3\xBC" "efgh", 5, "abcd… (10 bytes)"},
+        // The cut at byte 5 would split "ü": it is left out whole.
+        {"cut between characters",
+         "abcd\xC3\xBC"
+         "efgh",
+         5, "abcd… (10 bytes)"},
         {"exactly the limit is not cut", "abcde", 5, "abcde"},
     };
     for (const Row& row : rows) {
