@@ -2,10 +2,28 @@
 
 #include <libxml/xmlwriter.h>
 
+#include "platform/foundation/Strings.hpp"
+
 namespace {
 
 const xmlChar* xml(const std::string& text) {
     return reinterpret_cast<const xmlChar*>(text.c_str());
+}
+
+// The characters an XML 1.0 document may hold: no C0 control other than
+// tab, line feed and carriage return, no NUL, no U+FFFE or U+FFFF.
+// Surrogates never get here, as they are not well-formed UTF-8.
+bool allowedInXML(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || c >= 0x10000;
+}
+
+// A text typed by a person or read from the store may hold anything; a
+// character XML cannot carry would leave a document no reader opens, and a
+// NUL would end the text early. Each such character, and each byte that is
+// not UTF-8, becomes U+FFFD; the rest stays as typed.
+std::string xmlText(const std::string& text) {
+    return platform::replacingCharacters(text, allowedInXML);
 }
 
 }  // namespace
@@ -55,13 +73,13 @@ void KMLWriter::startElement(const std::string& name) {
 void KMLWriter::writeAttribute(const std::string& name, const std::string& value) {
     if (!impl_->writer)
         return;
-    impl_->check(xmlTextWriterWriteAttribute(impl_->writer, xml(name), xml(value)));
+    impl_->check(xmlTextWriterWriteAttribute(impl_->writer, xml(name), xml(xmlText(value))));
 }
 
 void KMLWriter::writeElement(const std::string& name, const std::string& text) {
     if (!impl_->writer)
         return;
-    impl_->check(xmlTextWriterWriteElement(impl_->writer, xml(name), xml(text)));
+    impl_->check(xmlTextWriterWriteElement(impl_->writer, xml(name), xml(xmlText(text))));
 }
 
 void KMLWriter::endElement() {

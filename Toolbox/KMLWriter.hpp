@@ -1,8 +1,9 @@
 #pragma once
 // A KML document being written element by element. Every text and attribute
 // value is escaped by the XML writer underneath, so names typed by the user
-// ("<&>") cannot break the document. The XML library stays out of this
-// header.
+// ("<&>") cannot break the document, and a character XML 1.0 cannot hold (a
+// control character, NUL, a byte that is not UTF-8) is written as U+FFFD.
+// The XML library stays out of this header.
 
 #include <memory>
 #include <optional>

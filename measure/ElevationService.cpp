@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Format.hpp"
+#include "platform/foundation/JSONText.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HTTPClient.hpp"
 #include "platform/net/ServiceSettings.hpp"
@@ -95,14 +96,20 @@ std::optional<std::vector<std::optional<double>>> ElevationService::altitudesFro
     const platform::HTTPResponse& reply) {
     if (!reply.isSuccess())
         return std::nullopt;
-    const json parsed = json::parse(reply.body.begin(), reply.body.end(), nullptr, false);
-    if (parsed.is_discarded())
+    const std::string_view body(reinterpret_cast<const char*>(reply.body.data()),
+                                reply.body.size());
+    std::string problem;
+    const std::optional<json> parsed = platform::parseJSON(body, &problem);
+    if (!parsed) {
+        platform::log("elevation reply %@: %@", problem, platform::logExcerpt(body));
         return std::nullopt;
-    platform::log("dict %@", parsed.dump());
-    if (!parsed.is_object())
+    }
+    // The reply's size is the service's to choose, so only its start is logged.
+    platform::log("dict %@", platform::logExcerpt(body));
+    if (!parsed->is_object())
         return std::nullopt;
-    const auto found = parsed.find("elevation");
-    if (found == parsed.end() || !found->is_array() || found->empty())
+    const auto found = parsed->find("elevation");
+    if (found == parsed->end() || !found->is_array() || found->empty())
         return std::nullopt;
     std::vector<std::optional<double>> altitudes;
     altitudes.reserve(found->size());

@@ -306,6 +306,18 @@ size_t characterCount(std::string_view text) {
     return count;
 }
 
+std::string replacingCharacters(std::string_view text, bool (*allowed)(char32_t)) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        char32_t cp = decode(text, i);
+        encode(cp != kInvalid && allowed(cp) ? cp : kReplacement, out);
+    }
+    return out;
+}
+
 bool hasPrefix(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }

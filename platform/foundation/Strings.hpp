@@ -36,6 +36,12 @@ std::string trim(std::string_view text);
 // as one character.
 size_t characterCount(std::string_view text);
 
+// The text as well-formed UTF-8 holding only characters that `allowed`
+// answers true for: every other character, and every byte that is not part
+// of a well-formed sequence (one per byte), becomes U+FFFD. Text that is
+// well-formed and allowed comes back unchanged, NUL bytes included.
+std::string replacingCharacters(std::string_view text, bool (*allowed)(char32_t));
+
 bool hasPrefix(std::string_view text, std::string_view prefix);
 bool hasSuffix(std::string_view text, std::string_view suffix);
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/Services.hpp"
@@ -313,13 +314,9 @@ bool Image::writePNG(const std::string& path) const {
     std::vector<uint8_t> bytes = pngData();
     if (bytes.empty())
         return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    // Whole or not at all: a full disk must not leave a picture cut short
+    // under the name of a finished one.
+    return FileManager::writeAtomically(path, bytes);
 }
 
 int Image::pixelWidth() const {

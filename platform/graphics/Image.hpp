@@ -48,6 +48,8 @@ class Image {
 
     // Empty when the image is empty or encoding fails.
     std::vector<uint8_t> pngData() const;
+    // Writes the PNG whole or not at all (FileManager::writeAtomically): on a
+    // failure a file already at the path is left as it was.
     [[nodiscard]] bool writePNG(const std::string& path) const;
 
     bool isEmpty() const { return !bitmap_; }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/JSONText.hpp"
 #include "platform/foundation/Resources.hpp"
 
 namespace platform {
@@ -50,9 +51,11 @@ std::optional<KitMapStyle> fail(std::string* error, const std::string& why) {
 }  // namespace
 
 std::optional<KitMapStyle> KitMapStyle::fromJSON(const std::string& json, std::string* error) {
-    Json root = Json::parse(json, nullptr, false);
-    if (root.is_discarded())
-        return fail(error, "the style is not valid JSON");
+    std::string problem;
+    std::optional<Json> parsed = parseJSON(json, &problem);
+    if (!parsed)
+        return fail(error, "the style " + problem);
+    const Json& root = *parsed;
     if (!root.is_array())
         return fail(error, "a style is a list of rules");
     KitMapStyle style;

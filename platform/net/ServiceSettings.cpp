@@ -10,6 +10,7 @@
 
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Format.hpp"
+#include "platform/foundation/JSONText.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/Resources.hpp"
@@ -31,12 +32,13 @@ json readSettingsFile(const std::string& path) {
         log("ServiceSettings: cannot read %@", path);
         return json::object();
     }
-    json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        log("ServiceSettings: %@ is not a JSON object; ignored", path);
+    std::string problem = "holds another value";
+    std::optional<json> parsed = parseJSON(*text, &problem);
+    if (!parsed || !parsed->is_object()) {
+        log("ServiceSettings: %@ is not a JSON object (it %@); ignored", path, problem);
         return json::object();
     }
-    return parsed;
+    return std::move(*parsed);
 }
 
 // Where a key leads in one file: to nothing (the key is not there), to a

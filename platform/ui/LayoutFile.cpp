@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Format.hpp"
+#include "platform/foundation/JSONText.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Button.hpp"
@@ -406,14 +407,16 @@ LayoutLoad LayoutFile::loadPath(const std::string& path, const OutletRegistry& o
 
 LayoutLoad LayoutFile::loadText(const std::string& json, const std::string& fileName,
                                 const OutletRegistry& outlets) {
-    Json root = Json::parse(json, nullptr, false);
-    if (root.is_discarded()) {
+    // Bounded, as the tree is built by recursion over the nesting.
+    std::string problem;
+    std::optional<Json> root = parseOrderedJSON(json, &problem);
+    if (!root) {
         LayoutLoad load;
-        load.error = fileName + ": not valid JSON";
+        load.error = fileName + ": the file " + problem;
         return load;
     }
     try {
-        return Builder(fileName, outlets).build(root);
+        return Builder(fileName, outlets).build(*root);
     } catch (const Json::exception& e) {
         // A value of the wrong JSON type where a number or text belongs.
         LayoutLoad load;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -304,6 +305,125 @@ OgrSummary readWithOgr(const std::string& output) {
         }
     }
     return s;
+}
+
+// Was: a name holding a control character made a document no XML reader
+// opens (xmllint: "PCDATA invalid Char value 7"; ogrinfo refused it), and a
+// NUL cut the name short ("North" for "North\0field") while the store and
+// the text share kept it whole. Each character XML 1.0 cannot hold, and each
+// byte that is not UTF-8, is now U+FFFD; everything else is kept.
+TEST_F(ToolboxKML, NamesWithCharactersXmlCannotHoldStayWellFormed) {
+    const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+    struct Row {
+        const char* what;
+        std::string name;
+        std::string readBack;
+    } rows[] = {
+        {"a bell, U+0007", "Field\x07one", "Field" + R + "one"},
+        {"a NUL inside", std::string("North\0field", 11), "North" + R + "field"},
+        {"only a NUL: a name all the same", std::string(1, '\0'), R},
+        {"C0 controls",
+         "a\x01\x08\x0B\x0C\x0E\x1F"
+         "b",
+         "a" + R + R + R + R + R + R + "b"},
+        {"tab, line feed and carriage return are kept", "a\tb\nc\rd", "a\tb\nc\rd"},
+        {"a lead byte without its continuation", "\xC3\x28x", R + "(x"},
+        {"a lone continuation byte",
+         "\x80"
+         "abc",
+         R + "abc"},
+        {"a sequence cut at the end, one mark per byte", "ab\xE2\x82", "ab" + R + R},
+        {"an overlong slash", "\xC0\xAF", R + R},
+        {"a surrogate written as UTF-8", "\xED\xA0\x80", R + R + R},
+        {"the non-characters U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", R + R},
+        {"letters, an emoji, DEL, NEL and markup are kept",
+         "Z\xC3\xBCrich \xF0\x9F\x8C\xBE \x7F\xC2\x85 <&>",
+         "Z\xC3\xBCrich \xF0\x9F\x8C\xBE \x7F\xC2\x85 <&>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        NewMeasureObj measure;
+        measure.name = row.name;
+        measure.shapesArray = {shape(ShapeTypeLine, {point(1, 2), point(1, 3)})};
+        std::string text = exportText(measure);
+        KmlDocument kml(text);
+        ASSERT_TRUE(kml.parsed()) << text;
+        EXPECT_EQ(kml.texts("/k:kml/k:Document/k:name"), std::vector<std::string>{row.readBack});
+        EXPECT_EQ(kml.count("//k:Placemark"), 3u);
+    }
+}
+
+// Names of random bytes, control characters and broken UTF-8 among them:
+// every document is well-formed, keeps every printable ASCII character of
+// the name in its order, and a real reader takes it.
+TEST_F(ToolboxKML, NamesOfRandomBytesAlwaysGiveADocumentReadersTake) {
+    std::mt19937 random(20240229);
+    auto randomName = [&random] {
+        std::string name(random() % 25, ' ');
+        for (char& c : name) {
+            switch (random() % 3) {
+                case 0:
+                    c = static_cast<char>(random() % 0x20);
+                    break;
+                case 1:
+                    c = static_cast<char>(0x20 + random() % 0x60);
+                    break;
+                default:
+                    c = static_cast<char>(0x80 + random() % 0x80);
+                    break;
+            }
+        }
+        return name;
+    };
+    // ASCII never takes part in a multi-byte character, so it must come
+    // through as it is; only the marks may be added around it.
+    auto asciiOf = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if ((c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r')
+                out += c;
+        }
+        return out;
+    };
+
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        NewMeasureObj measure;
+        measure.name = randomName();
+        if (measure.name.empty())
+            continue;
+        KmlDocument kml(exportText(measure));
+        ASSERT_TRUE(kml.parsed()) << testing::PrintToString(measure.name);
+        std::vector<std::string> back = kml.texts("/k:kml/k:Document/k:name");
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(asciiOf(back[0]), asciiOf(measure.name)) << testing::PrintToString(measure.name);
+        names.push_back(measure.name);
+    }
+
+    // One document of a placemark per name, for the real readers.
+    ASSERT_TRUE(haveProgram("ogrinfo")) << "ogrinfo is missing: install gdal-bin (packages.txt)";
+    ASSERT_TRUE(haveProgram("xmllint"))
+        << "xmllint is missing: install libxml2-utils (packages.txt)";
+    KMLWriter writer;
+    writer.writeElement("name", names.front());
+    for (const std::string& name : names) {
+        writer.startElement("Placemark");
+        writer.writeElement("name", name);
+        writer.writeElement("description", name);
+        writer.startElement("Point");
+        writer.writeElement("coordinates", "8.5,47.3,0");
+        writer.endElement();
+        writer.endElement();
+    }
+    std::optional<std::string> document = writer.finish();
+    ASSERT_TRUE(document);
+    std::optional<std::string> path = Toolbox::kmlPath(*document);
+    ASSERT_TRUE(path);
+    CommandResult lint = run("xmllint --noout '" + *path + "'");
+    EXPECT_EQ(lint.status, 0) << lint.output;
+    CommandResult ogr = run("ogrinfo -ro -al -q '" + *path + "'");
+    ASSERT_EQ(ogr.status, 0) << ogr.output;
+    EXPECT_EQ(readWithOgr(ogr.output).points, static_cast<int>(names.size()));
 }
 
 TEST_F(ToolboxKML, ExportReadsBackWithOgrinfoAndPassesXmllint) {

@@ -9,6 +9,7 @@
 #include "kit/SFCSBView.hpp"
 #include "measure/ElevationService.hpp"
 #include "measure/VelmorantViewController.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/net/HTTPClient.hpp"
 #include "platform/net/ServiceSettings.hpp"
@@ -82,6 +83,39 @@ TEST(ElevationServiceTest, AsksInFiveDecimalsAndReadsNumbersOnly) {
     platform::HTTPResponse failed;
     failed.error = platform::HTTPError{platform::HTTPErrorCode::TimedOut, "timed out"};
     EXPECT_FALSE(ElevationService::altitudesFromReply(failed));
+}
+
+// {"elevation": [[[ … ]]]} with `levels` arrays inside one another.
+std::string deeplyNestedReply(size_t levels) {
+    return R"({"elevation":)" + std::string(levels, '[') + std::string(levels, ']') + "}";
+}
+
+// Was: a stack overflow that ended the app, as the reply was written whole
+// into the log by a recursion one call per level. Now a reply nested deeper
+// than any service writes is refused while it is read, and the log quotes
+// only the start of any reply.
+TEST(ElevationServiceTest, ADeeplyNestedOrHugeReplyIsReadSafelyAndLoggedShort) {
+    auto reply = [](const std::string& body) {
+        platform::HTTPResponse r;
+        r.statusCode = 200;
+        r.body.assign(body.begin(), body.end());
+        return r;
+    };
+    platform::LogCapture log;
+    EXPECT_FALSE(ElevationService::altitudesFromReply(reply(deeplyNestedReply(100000))));
+    EXPECT_TRUE(log.contains("nests deeper than 64 levels"));
+
+    // 200 000 altitudes of a wide reply are all read; the log keeps its start.
+    std::string wide = R"({"elevation":[1)";
+    for (int i = 0; i < 199999; ++i)
+        wide += ",1";
+    wide += "]}";
+    const auto read = ElevationService::altitudesFromReply(reply(wide));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), 200000u);
+    EXPECT_TRUE(log.contains(R"(dict {"elevation":[1,1,1)"));
+    for (const std::string& line : log.lines())
+        EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
 }
 
 class ElevationSettingsTest : public testsupport::FreshServices {};
@@ -197,6 +231,11 @@ TEST_F(VelmorantViewControllerAltitudeTest, EachReplyLandsInThePointsThatAskedAn
         {"slow",
          [&] { elevation.answer(LoopbackReply::json(R"({"elevation":[1,2]})").slowly(10)); },
          unknown, unknown, nullptr, ""},
+        // It used to end the app: the whole reply was printed to the log by
+        // a recursion as deep as the reply, and the stack overflowed.
+        {"nested 100 000 levels deep",
+         [&] { elevation.answer(LoopbackReply::json(deeplyNestedReply(100000))); }, unknown,
+         unknown, nullptr, ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

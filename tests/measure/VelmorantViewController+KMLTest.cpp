@@ -220,6 +220,33 @@ TEST_F(VelmorantViewControllerKMLTest, EachShapeIsFollowedByTheNotesOfItsOwnLabe
     EXPECT_EQ(points, 3 + 2 + 21 + fieldNotes + lineNotes + circleNotes);
 }
 
+// Was: a bell in the name left a file xmllint refuses ("PCDATA invalid Char
+// value 7") and ogrinfo cannot open, and a NUL cut the name to "North".
+TEST_F(VelmorantViewControllerKMLTest, ANameWithAControlCharacterOrNulStillGivesAReadableFile) {
+    auto s = screen();
+    placeAt(s->nMeasureObj->shapesArray[0], kField);
+    s->nMeasureObj->name = std::string("North") + '\0' + "field \x07 \xC3 end";
+    s->kmlSharePressed();
+    settle(1);
+    const std::string kml = exported();
+    const Outline o = outline(kml);
+    EXPECT_EQ(o.name,
+              "North\xEF\xBF\xBD"
+              "field \xEF\xBF\xBD \xEF\xBF\xBD end");
+    EXPECT_EQ(o.sequence.substr(0, 4), "Pppp");
+
+    const std::string path =
+        platform::appendPathComponent(platform::documentsDirectory(), "velmorant.kml");
+    CommandResult lint = run("xmllint --noout '" + path + "'");
+    EXPECT_EQ(lint.status, 0) << lint.output;
+    CommandResult ogr = run("ogrinfo -ro -al -q '" + path + "'");
+    ASSERT_EQ(ogr.status, 0) << ogr.output;
+    EXPECT_NE(ogr.output.find("Layer name: North\xEF\xBF\xBD"
+                              "field"),
+              std::string::npos)
+        << ogr.output;
+}
+
 TEST_F(VelmorantViewControllerKMLTest, AnUnnamedMeasurementAndAShortShape) {
     auto s = screen();
     s->nMeasureObj->name = "";

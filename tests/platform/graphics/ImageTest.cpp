@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
+#include "tests/support/FileSizeLimit.hpp"
 #include "tests/support/LoopbackServer.hpp"
 
 using platform::Canvas;
@@ -61,6 +63,26 @@ TEST(Image, PngRoundTripKeepsSizeScaleColoursAndTransparency) {
     std::string path = tempPath("round-trip.png");
     ASSERT_TRUE(drawn.writePNG(path));
     expectSample(Image::fromPNGFile(path, 2));
+    std::remove(path.c_str());
+}
+
+// Was: the file was written in place, so a disk that filled part way left
+// the first bytes of the new picture over the old one.
+TEST(Image, AWriteThatFailsPartWayLeavesTheEarlierFileAsItWas) {
+    using platform::FileManager;
+    std::string path = tempPath("kept.png");
+    ASSERT_TRUE(FileManager::writeAtomically(path, std::string("earlier")));
+    ASSERT_GT(sampleImage().pngData().size(), 32u);
+    {
+        testsupport::FileSizeLimit fullDisk(32);
+        ASSERT_TRUE(fullDisk.active());
+        EXPECT_FALSE(sampleImage().writePNG(path));
+    }
+    EXPECT_EQ(FileManager::readFile(path), "earlier");
+    // Nor is a temporary file left beside it.
+    std::string folder = path.substr(0, path.rfind('/'));
+    for (const std::string& name : FileManager::contentsOfDirectory(folder))
+        EXPECT_EQ(name.rfind("kept.png.", 0), std::string::npos) << name;
     std::remove(path.c_str());
 }
 

@@ -135,6 +135,20 @@ TEST_F(LayoutFileTest, MissingOutletOrActionFailsWithFileAndName) {
     EXPECT_EQ(load.error, "Kind.json: the outlet \"titleLabel\" cannot hold a View");
 }
 
+// Was: the tree was built by one call per level of the file, so a file of
+// views nested 50 000 deep overflowed the stack and ended the program.
+TEST_F(LayoutFileTest, AFileNestedTooDeepIsRefusedWithoutBuildingIt) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < 50000; ++i)
+        text += R"({"class": "View", "subviews": [)";
+    for (int i = 0; i < 50000; ++i)
+        text += "]}";
+    text += "]}";
+    LayoutLoad load = LayoutFile::loadText(text, "Deep.json", OutletRegistry());
+    EXPECT_FALSE(load.ok());
+    EXPECT_EQ(load.error, "Deep.json: the file nests deeper than 64 levels");
+}
+
 // A cell file binds the outlets inside the cell to the cell, and app classes
 // are made by their registered names.
 TEST_F(LayoutFileTest, CellOwnsItsOutletsAndAppClassesComeFromTheRegistry) {

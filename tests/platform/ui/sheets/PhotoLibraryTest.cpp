@@ -1,6 +1,6 @@
-// Saved pictures become numbered PNG files in Pictures; an empty picture or
-// an unwritable folder is an error and saves nothing; the completion comes
-// later, on the main queue.
+// Saved pictures become numbered PNG files in Pictures; an empty picture, an
+// unwritable folder or a full disk is an error and saves nothing; the
+// completion comes later, on the main queue.
 
 #include "platform/ui/sheets/PhotoLibrary.hpp"
 
@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "platform/graphics/Image.hpp"
+#include "tests/support/FileSizeLimit.hpp"
 #include "tests/support/FreshServices.hpp"
 
 using namespace platform;
@@ -20,6 +21,22 @@ using PhotoLibraryTest = testsupport::FreshServices;
 Image greenSquare() {
     return Image::draw({3, 2}, 2, Image::Opacity::Opaque,
                        [](Canvas& c) { c.fillRect(Rect(0, 0, 3, 2), Color::rgba(0, 1, 0)); });
+}
+
+// 128 × 128 pixels of scattered colours: a PNG of about 50 kB, which no
+// compression brings under the full disk's 24 kB.
+Image noise() {
+    return Image::draw({128, 128}, 1, Image::Opacity::Opaque, [](Canvas& c) {
+        uint32_t state = 12345;
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                state = state * 1664525u + 1013904223u;
+                c.fillRect(Rect(x, y, 1, 1),
+                           Color::rgba((state >> 24) / 255.0, ((state >> 16) & 0xff) / 255.0,
+                                       ((state >> 8) & 0xff) / 255.0));
+            }
+        }
+    });
 }
 
 }  // namespace
@@ -68,4 +85,29 @@ TEST_F(PhotoLibraryTest, PicturesAreNumberedOnAfterTheLastOneKept) {
     Image back = Image::fromPNGFile(saved[1]);
     EXPECT_EQ(back.pixelWidth(), 6);
     EXPECT_EQ(back.pixelHeight(), 4);
+}
+
+// Was: on a full disk the picture was written in place and cut off where the
+// disk ended, leaving "photo-0001.png" of 24,576 bytes without its end chunk
+// among the saved pictures, and the save was reported as done.
+TEST_F(PhotoLibraryTest, AFullDiskSavesNothingAndLeavesNoPartOfThePicture) {
+    const Image picture = noise();
+    ASSERT_GT(picture.pngData().size(), 40000u);
+    std::optional<std::string> error;
+    {
+        testsupport::FileSizeLimit fullDisk(24576);
+        ASSERT_TRUE(fullDisk.active());
+        PhotoLibrary::saveImage(picture, [&](const std::optional<std::string>& e) { error = e; });
+    }
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(error.has_value());
+    EXPECT_TRUE(PhotoLibrary::savedPictures().empty());
+    EXPECT_TRUE(FileManager::contentsOfDirectory(picturesDirectory()).empty());
+
+    // With room again the same picture is saved whole, as the first one.
+    PhotoLibrary::saveImage(picture);
+    std::vector<std::string> saved = PhotoLibrary::savedPictures();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], appendPathComponent(picturesDirectory(), "photo-0001.png"));
+    EXPECT_EQ(Image::fromPNGFile(saved[0]).pixelWidth(), 128);
 }
