@@ -1,6 +1,7 @@
 #include "library/MapCell.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
@@ -15,7 +16,10 @@
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/map/Geodesy.hpp"
+#include "platform/map/KitCameraUpdate.hpp"
 #include "platform/map/KitMapStyle.hpp"
+#include "platform/map/KitProjection.hpp"
+#include "platform/map/MapViewport.hpp"
 #include "platform/map/OverlayRenderer.hpp"
 #include "platform/map/TileOverlay.hpp"
 #include "platform/map/TileOverlayRenderer.hpp"
@@ -72,6 +76,95 @@ std::vector<Coordinate> rectangleCorners(const Coordinate& a, const Coordinate& 
             {b.latitude, b.longitude},
             {b.latitude, a.longitude}};
 }
+
+// Whether the segment from a to b passes through the rect (Liang-Barsky
+// clipping: the part of the segment inside each pair of edges).
+bool segmentMeets(platform::Point a, platform::Point b, const platform::Rect& r) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - r.minX(), r.maxX() - a.x, a.y - r.minY(), r.maxY() - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;  // parallel to this edge and outside it
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// Between the attribution and a mark the camera stands back for.
+constexpr double kAttributionGapPoints = 2;
+
+// What a map row draws, in its map view's points, as the attribution sees
+// it: the strokes of the shapes (their middle lines; a ring is a closed
+// path) and the point views.
+struct Marks {
+    std::vector<std::vector<platform::Point>> paths;
+    std::vector<bool> closed;
+    std::vector<platform::Rect> spots;
+
+    void addPath(std::vector<platform::Point> points, bool isClosed) {
+        paths.push_back(std::move(points));
+        closed.push_back(isClosed);
+    }
+
+    // How many times further back, about the view's middle, the camera must
+    // stand for every mark to lie above the label: 1 when none meets it as
+    // it stands, none when the map is too low for that.
+    std::optional<double> standBackFactor(const platform::Rect& label, double middleY,
+                                          double halfStroke) const {
+        const platform::Rect reach = label.insetBy(-halfStroke, -halfStroke);
+        bool meets = false;
+        for (size_t i = 0; i < paths.size() && !meets; ++i) {
+            const std::vector<platform::Point>& p = paths[i];
+            for (size_t j = 0; j + 1 < p.size() && !meets; ++j)
+                meets = segmentMeets(p[j], p[j + 1], reach);
+            if (closed[i] && p.size() > 2)
+                meets = meets || segmentMeets(p.back(), p.front(), reach);
+            if (p.size() == 1)
+                meets = meets || segmentMeets(p[0], p[0], reach);
+        }
+        for (const platform::Rect& spot : spots)
+            meets = meets || spot.intersects(label);
+        if (!meets)
+            return 1.0;
+
+        // Standing back by k brings every mark k times nearer the middle,
+        // but not its reach beyond its middle line or centre (half a stroke,
+        // half a point view). The lowest of each must end above the label.
+        double k = 1;
+        auto fit = [&](double lowestY, double halfReach) {
+            const double below = lowestY - middleY;
+            const double room = label.minY() - kAttributionGapPoints - middleY - halfReach;
+            if (below <= 0)
+                return true;
+            if (room <= 0)
+                return false;
+            k = std::max(k, below / room);
+            return true;
+        };
+        for (const auto& path : paths) {
+            for (const platform::Point& point : path) {
+                if (!fit(point.y, halfStroke))
+                    return std::nullopt;
+            }
+        }
+        for (const platform::Rect& spot : spots) {
+            if (!fit(spot.midY(), spot.height() / 2))
+                return std::nullopt;
+        }
+        return k;
+    }
+};
 
 template <typename Shape>
 void putOnKit(const std::shared_ptr<Shape>& object, const MeasurementObj& shape,
@@ -503,7 +596,101 @@ void MapCell::centerSelectShapeOnAppleMap(const MarkerList& points) {
     const auto region = fittingRegion(points, appleFitFactor());
     if (!region)
         return;
-    mapView->setRegion(mapView->regionThatFits(*region), true);
+    mapView->setRegion(clearOfAttribution(mapView->regionThatFits(*region)), true);
+}
+
+platform::CoordinateRegion MapCell::clearOfAttribution(
+    const platform::CoordinateRegion& fitted) const {
+    if (!mapView)
+        return fitted;
+    const platform::Rect label = mapView->attributionFrame();
+    const platform::Size size = mapView->bounds().size;
+    if (label.isEmpty() || size.width <= 0 || size.height <= 0)
+        return fitted;
+    const platform::MapViewport viewport = platform::MapViewport::fitting(fitted, size);
+    auto at = [&](const platform::MapPoint& m) { return viewport.pointForMapPoint(m); };
+
+    Marks marks;
+    for (const auto& overlay : mapView->overlays()) {
+        if (!overlay || std::dynamic_pointer_cast<platform::TileOverlay>(overlay))
+            continue;
+        if (std::dynamic_pointer_cast<platform::CircleOverlay>(overlay)) {
+            // Drawn round in map points, as its box is.
+            const platform::MapRect box = overlay->boundingMapRect();
+            const platform::Point centre = at({box.midX(), box.midY()});
+            const double radius = box.size.width / 2 / viewport.mapPointsPerPoint;
+            std::vector<platform::Point> ring;
+            for (int i = 0; i < 90; ++i) {
+                const double a = i * 2 * M_PI / 90;
+                ring.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+            }
+            marks.addPath(std::move(ring), true);
+        } else if (auto path = std::dynamic_pointer_cast<platform::MultiPoint>(overlay)) {
+            std::vector<platform::Point> points;
+            for (const platform::MapPoint& m : path->points())
+                points.push_back(at(m));
+            marks.addPath(std::move(points),
+                          std::dynamic_pointer_cast<platform::Polygon>(overlay) != nullptr);
+        }
+    }
+    for (const auto& annotation : mapView->annotations()) {
+        auto view = mapView->viewForAnnotation(annotation);
+        if (!view || view->isHidden())
+            continue;
+        const platform::Point p = viewport.pointForCoordinate(annotation->coordinate());
+        const platform::Size s = view->bounds().size;
+        marks.spots.push_back(platform::Rect(p.x + view->centerOffset().x - s.width / 2,
+                                             p.y + view->centerOffset().y - s.height / 2, s.width,
+                                             s.height));
+    }
+    const std::optional<double> k =
+        marks.standBackFactor(label, viewport.viewCenter().y, lineWidth() / 2);
+    if (!k || *k <= 1)
+        return fitted;
+    platform::MapViewport back = viewport;
+    back.mapPointsPerPoint = std::min(viewport.mapPointsPerPoint * *k,
+                                      platform::MapViewport::maximumMapPointsPerPoint(size.width));
+    return back.region();
+}
+
+void MapCell::standKitBackFromAttribution() {
+    if (!gMapView)
+        return;
+    const platform::Rect label = gMapView->attributionFrame();
+    if (label.isEmpty())
+        return;
+    const platform::KitProjection projection = gMapView->projection();
+    auto pathOf = [&](const std::vector<Coordinate>& coordinates) {
+        std::vector<platform::Point> points;
+        for (const Coordinate& c : coordinates)
+            points.push_back(projection.pointForCoordinate(c));
+        return points;
+    };
+    Marks marks;
+    for (const auto& object : gMapView->overlays()) {
+        if (auto circle = std::dynamic_pointer_cast<platform::KitCircle>(object)) {
+            marks.addPath(pathOf(circle->ring()), true);
+        } else if (auto polygon = std::dynamic_pointer_cast<platform::KitPolygon>(object)) {
+            marks.addPath(pathOf(polygon->path().coordinates()), true);
+        } else if (auto line = std::dynamic_pointer_cast<platform::KitPolyline>(object)) {
+            marks.addPath(pathOf(line->path().coordinates()), false);
+        } else if (auto marker = std::dynamic_pointer_cast<platform::KitMarker>(object)) {
+            if (!marker->iconView())
+                continue;
+            const platform::Point p = projection.pointForCoordinate(marker->position());
+            const platform::Size s = marker->iconView()->bounds().size;
+            marks.spots.push_back(platform::Rect(p.x - s.width * marker->groundAnchor().x,
+                                                 p.y - s.height * marker->groundAnchor().y, s.width,
+                                                 s.height));
+        }
+    }
+    const std::optional<double> k =
+        marks.standBackFactor(label, projection.viewport().viewCenter().y, lineWidth() / 2);
+    if (!k || *k <= 1)
+        return;
+    platform::KitCameraPosition camera = gMapView->camera();
+    camera.zoom -= static_cast<float>(std::log2(*k));
+    gMapView->moveCamera(platform::KitCameraUpdate::setCamera(camera));
 }
 
 void MapCell::fitMapViewKit(const std::vector<Coordinate>& coordinates) {
@@ -513,6 +700,7 @@ void MapCell::fitMapViewKit(const std::vector<Coordinate>& coordinates) {
     for (const auto& c : coordinates)
         bounds = bounds.including(c);
     gMapView->moveCamera(platform::KitCameraUpdate::fitBounds(bounds, kKitFitMarginPoints));
+    standKitBackFromAttribution();
 }
 
 void MapCell::centerSelectShapeOnMapViewKit(const MarkerList& points) {

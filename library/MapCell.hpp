@@ -83,7 +83,9 @@ class MapCell : public platform::TableViewCell,
 
     // ---- Camera fits; no points leave the camera where it is.
     // The platform region centred on the points' box with spans `factor`
-    // times its sides, then fitted to the view and set animated.
+    // times its sides, then fitted to the view and set animated; when the
+    // shapes or point views would reach under the map's attribution, the
+    // camera stands further back (see clearOfAttribution).
     virtual void centerSelectShapeOnAppleMap(const MarkerList& points);
     // At once, the kit camera that shows the points' box inside a margin.
     virtual void centerSelectShapeOnMapViewKit(const MarkerList& points);
@@ -133,8 +135,20 @@ class MapCell : public platform::TableViewCell,
     void addPointMarkers(const MarkerList& points);
     // The point's icon on the kit: the "GMapsPoint" view of the device.
     static std::shared_ptr<GMapsPoint> makePointIcon(const std::shared_ptr<MarkerObj>& point);
-    // Fits the kit camera to coordinates already in the kit's datum.
+    // Fits the kit camera to coordinates already in the kit's datum, clear
+    // of the attribution.
     void fitMapViewKit(const std::vector<platform::Coordinate>& coordinates);
+    // The attribution in the map's bottom-left corner is drawn over whatever
+    // lies there, and a fit as close as the platform one hides the points at
+    // the bottom of a shape under it. When anything on the platform map (a
+    // shape, with its stroke, or a point view) would meet the attribution
+    // in the region given, the answer is the region about the same centre
+    // that shows all of it above the attribution; otherwise the region
+    // itself.
+    platform::CoordinateRegion clearOfAttribution(const platform::CoordinateRegion& fitted) const;
+    // The same for the kit's camera as it stands: its 66-point margin keeps
+    // the points clear, but a circle's ring reaches far beyond its points.
+    void standKitBackFromAttribution();
 
     bool kitShowsSatellite() const;
     // Where the kit draws a point.

@@ -49,7 +49,22 @@ TileService TileService::imageryLabels() {
             settings->text(servicekeys::kMapsImageryAttribution)};
 }
 
-BaseMapTiles::BaseMapTiles() = default;
+BaseMap baseMapFor(MapType type) {
+    switch (type) {
+        case MapType::Satellite:
+            return BaseMap::Imagery;
+        case MapType::Hybrid:
+            return BaseMap::ImageryWithLabels;
+        case MapType::Standard:
+        default:
+            return BaseMap::Street;
+    }
+}
+
+BaseMapTiles::BaseMapTiles() : BaseMapTiles(TileLoading::CacheAndServer) {}
+
+BaseMapTiles::BaseMapTiles(TileLoading loading) : loading_(loading) {}
+
 BaseMapTiles::~BaseMapTiles() = default;
 
 void BaseMapTiles::setMap(std::optional<BaseMap> map) {
@@ -88,9 +103,18 @@ const BaseMapTiles::Services& BaseMapTiles::services() {
 
 MapTileLayer& BaseMapTiles::layerFor(const std::string& URLTemplate) {
     auto& layer = layers_[URLTemplate];
-    if (!layer)
-        layer = std::make_unique<MapTileLayer>(std::make_shared<CachedTileOverlay>(URLTemplate));
+    if (!layer) {
+        layer = std::make_unique<MapTileLayer>(std::make_shared<CachedTileOverlay>(URLTemplate),
+                                               loading_);
+        layer->setArrivalHandler(arrival_);
+    }
     return *layer;
+}
+
+void BaseMapTiles::setArrivalHandler(std::function<void()> handler) {
+    arrival_ = std::move(handler);
+    for (auto& [t, layer] : layers_)
+        layer->setArrivalHandler(arrival_);
 }
 
 std::vector<std::string> BaseMapTiles::URLTemplates() {
@@ -110,6 +134,13 @@ void BaseMapTiles::requestTiles(const MapViewport& viewport, double screenScale)
 void BaseMapTiles::draw(Canvas& canvas, const MapViewport& viewport) {
     for (const std::string& t : services().templates)
         layerFor(t).draw(canvas, viewport);
+}
+
+size_t BaseMapTiles::loadedCount() const {
+    size_t loaded = 0;
+    for (const auto& [t, layer] : layers_)
+        loaded += layer->loadedCount();
+    return loaded;
 }
 
 size_t BaseMapTiles::pendingCount() const {

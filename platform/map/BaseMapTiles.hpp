@@ -12,20 +12,27 @@
 // tile that arrives is drawn the next time the view is. Main thread only.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/map/MapType.hpp"
 #include "platform/map/MapViewport.hpp"
 
 namespace platform {
 
 class Canvas;
 class MapTileLayer;
+enum class TileLoading;
 
 enum class BaseMap { Street, Imagery, ImageryWithLabels };
+
+// The map the platform's map type draws: the street map on the standard
+// type, imagery on the satellite type, imagery with labels on the hybrid.
+BaseMap baseMapFor(MapType type);
 
 // One tile service of the settings.
 struct TileService {
@@ -41,6 +48,8 @@ struct TileService {
 class BaseMapTiles {
   public:
     BaseMapTiles();
+    // A snapshot draws from the device's copies alone (TileLoading::CacheOnly).
+    explicit BaseMapTiles(TileLoading loading);
     ~BaseMapTiles();
     BaseMapTiles(const BaseMapTiles&) = delete;
     BaseMapTiles& operator=(const BaseMapTiles&) = delete;
@@ -56,6 +65,9 @@ class BaseMapTiles {
     // The attribution of the service drawn, empty when none is drawn.
     std::string attribution();
 
+    // Called on the main thread after each tile that arrives or fails.
+    void setArrivalHandler(std::function<void()> handler);
+
     // Asks for the visible tiles that are neither here nor on their way.
     void requestTiles(const MapViewport& viewport, double screenScale);
     // Draws the tiles on hand over the view (0, 0 and the viewport's size).
@@ -63,6 +75,8 @@ class BaseMapTiles {
 
     // Tiles asked for that have neither arrived nor failed.
     size_t pendingCount() const;
+    // Tiles on hand.
+    size_t loadedCount() const;
 
   private:
     struct Services {
@@ -72,7 +86,9 @@ class BaseMapTiles {
     const Services& services();
     MapTileLayer& layerFor(const std::string& URLTemplate);
 
+    TileLoading loading_;
     std::optional<BaseMap> map_;
+    std::function<void()> arrival_;
     std::map<BaseMap, Services> services_;
     // One layer per template, kept across map changes: a layer's queue
     // waits for its running requests when it goes.

@@ -39,6 +39,11 @@ std::string CachedTileOverlay::cacheKeyForTilePath(const TileOverlayPath& path) 
     return key;
 }
 
+std::optional<std::vector<uint8_t>> CachedTileOverlay::cachedTileAtPath(
+    const TileOverlayPath& path) {
+    return KeyValueCache::shared()->dataForKey(cacheKeyForTilePath(path));
+}
+
 void CachedTileOverlay::loadTileAtPath(const TileOverlayPath& path, TileResult result) {
     const std::string key = cacheKeyForTilePath(path);
     std::shared_ptr<KeyValueCache> cache = KeyValueCache::shared();

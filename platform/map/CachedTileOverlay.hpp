@@ -27,6 +27,7 @@ class CachedTileOverlay : public TileOverlay {
     // The result comes on the calling thread for a cached tile, else on the
     // overlay's queue.
     void loadTileAtPath(const TileOverlayPath& path, TileResult result) override;
+    std::optional<std::vector<uint8_t>> cachedTileAtPath(const TileOverlayPath& path) override;
 
     // "maptile-<template hash>-<z>-<x>-<y>", and "@<scale>" when the
     // template has "{scale}".

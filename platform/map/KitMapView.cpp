@@ -258,6 +258,12 @@ void KitMapView::chooseBaseMap() {
     }
 }
 
+Rect KitMapView::attributionFrame() {
+    chooseBaseMap();
+    attribution_->update(baseMap_->attribution(), *this);
+    return attribution_->isHidden() ? Rect() : attribution_->frame();
+}
+
 std::vector<std::string> KitMapView::tileURLTemplates() {
     chooseBaseMap();
     return baseMap_->URLTemplates();

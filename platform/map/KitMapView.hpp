@@ -131,6 +131,9 @@ class KitMapView : public View {
     size_t pendingTileCount() const;
     // Shows the tile service's attribution (hidden when no tiles are drawn).
     const std::shared_ptr<MapAttributionLabel>& attributionLabel() const { return attribution_; }
+    // Where the attribution stands for the map as it is now, in the view's
+    // points (placed now, before the next draw); empty when none is shown.
+    Rect attributionFrame();
 
     KitUISettings& settings() { return settings_; }
     const KitUISettings& settings() const { return settings_; }

@@ -4,8 +4,11 @@
 
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/graphics/Canvas.hpp"
+#include "platform/map/BaseMapTiles.hpp"
+#include "platform/map/MapAttributionLabel.hpp"
 #include "platform/map/MapBackground.hpp"
 #include "platform/map/MapTileLayer.hpp"
+#include "platform/ui/Renderer.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace platform {
@@ -22,6 +25,8 @@ struct MapSnapshotter::Job : std::enable_shared_from_this<Job> {
     MapViewport viewport;
     double scale = 1;
     Completion completion;
+    // The map's own tiles; none under a tile overlay that replaces them.
+    std::unique_ptr<BaseMapTiles> baseMap;
     std::unique_ptr<MapTileLayer> tiles;
     bool finished = false;
     bool cancelled = false;
@@ -39,22 +44,42 @@ struct MapSnapshotter::Job : std::enable_shared_from_this<Job> {
         });
     }
 
+    // Where a map view of the picture's size shows it, and as it shows it.
+    void drawAttribution(Canvas& canvas, const std::string& text) const {
+        if (text.empty())
+            return;
+        auto map = std::make_shared<View>(Rect({0, 0}, viewport.size));
+        auto label = std::make_shared<MapAttributionLabel>();
+        map->addSubview(label);
+        label->update(text, *map);
+        drawViewTree(canvas, *label);
+    }
+
     // Draws once every tile asked for has come in or failed.
     void finishWhenLoaded() {
         if (finished || cancelled)
             return;
-        if (tiles && tiles->pendingCount() > 0)
+        if ((tiles && tiles->pendingCount() > 0) || (baseMap && baseMap->pendingCount() > 0))
             return;
         finished = true;
         std::shared_ptr<Job> hold = std::move(running);
         Image image =
             Image::draw(viewport.size, scale, Image::Opacity::Opaque, [&](Canvas& canvas) {
-                paintMapBackground(canvas, viewport,
-                                   MapBackgroundStyle::forMapType(options.mapType));
+                // As a map view draws: the plain standard map where tiles
+                // that replace the map's own have not come.
+                paintMapBackground(
+                    canvas, viewport,
+                    MapBackgroundStyle::forMapType(baseMap ? options.mapType : MapType::Standard));
+                if (baseMap)
+                    baseMap->draw(canvas, viewport);
                 if (tiles)
                     tiles->draw(canvas, viewport);
+                // Their service asks for its name beside its tiles.
+                if (baseMap && baseMap->loadedCount() > 0)
+                    drawAttribution(canvas, baseMap->attribution());
             });
         tiles.reset();
+        baseMap.reset();
         auto snapshot = std::make_shared<MapSnapshot>(image, viewport);
         auto self = shared_from_this();
         RunLoop::main().async([self, snapshot] {
@@ -106,13 +131,21 @@ void MapSnapshotter::start(Completion completion) {
     }
     job->scale = options_.scale > 0 ? options_.scale : Screen::main().scale();
     job->viewport = MapViewport::fitting(options_.region, size);
+    std::weak_ptr<Job> weakJob = job;
+    auto arrived = [weakJob] {
+        if (auto j = weakJob.lock())
+            j->finishWhenLoaded();
+    };
+    if (!options_.tileOverlay || !options_.tileOverlay->canReplaceMapContent()) {
+        // What the cache holds, at once: the share waits on no server.
+        job->baseMap = std::make_unique<BaseMapTiles>(TileLoading::CacheOnly);
+        job->baseMap->setMap(baseMapFor(options_.mapType));
+        job->baseMap->setArrivalHandler(arrived);
+        job->baseMap->requestTiles(job->viewport, job->scale);
+    }
     if (options_.tileOverlay) {
         job->tiles = std::make_unique<MapTileLayer>(options_.tileOverlay);
-        std::weak_ptr<Job> weak = job;
-        job->tiles->setArrivalHandler([weak] {
-            if (auto j = weak.lock())
-                j->finishWhenLoaded();
-        });
+        job->tiles->setArrivalHandler(arrived);
         job->tiles->requestTiles(job->viewport, job->scale);
     }
     // Drawn on a later turn of the main loop, also when nothing is to load.

@@ -1,9 +1,14 @@
 #pragma once
-// A picture of a region of the map without a map view: the same background
-// (and, when a tile overlay is given, the same tiles) that a map view of the
-// size would draw. Tiles are asked for first; those that cannot be had are
-// left as background. The completion runs on the main queue, once, with
-// either a snapshot or an error.
+// A picture of a region of the map without a map view: what a map view of
+// the size would draw beneath the app's shapes. That is the background, the
+// map's own tiles of the map type that the shared tile cache holds (the
+// tiles the map views have loaded; nothing is asked of their server, so the
+// picture never waits on it), the tiles of a tile overlay when one is given
+// (asked for as a map view asks; none of the map's own under an overlay
+// that replaces the map content), and, when any of the map's own tiles is
+// drawn, their attribution in the bottom-left corner, as their service asks. Tiles that cannot
+// be had are left as background. The completion runs on the main queue,
+// once, with either a snapshot or an error.
 
 #include <functional>
 #include <memory>

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
+#include <set>
 #include <tuple>
 
+#include "platform/foundation/Format.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "platform/graphics/Image.hpp"
+#include "platform/map/TileRequestGate.hpp"
 
 namespace platform {
 namespace {
@@ -29,17 +31,127 @@ TileKey keyOf(const TileOverlayPath& p) {
 }  // namespace
 
 struct MapTileLayer::State {
-    enum class Status { Pending, Loaded };
+    enum class Status { Waiting, Loading, Loaded };
     struct Entry {
-        Status status = Status::Pending;
+        Status status = Status::Waiting;
+        TileOverlayPath path;
         Image image;
     };
+    std::shared_ptr<TileOverlay> overlay;
+    TileLoading loading = TileLoading::CacheAndServer;
+    // None when nothing is asked of the server.
+    std::shared_ptr<TileRequestGate> gate;
     std::map<TileKey, Entry> tiles;
+    // The visible tiles of the last request, nearest the centre first: the
+    // order in which waiting tiles are started.
+    std::vector<TileKey> order;
+    size_t inFlight = 0;
     std::function<void()> arrival;
+
+    // The tile's name for the server's gate.
+    std::string nameOf(const TileOverlayPath& p) const {
+        return format("%@ %ld/%ld/%ld@%g", overlay->URLTemplate(), p.z, p.x, p.y,
+                      p.contentScaleFactor);
+    }
 };
 
-MapTileLayer::MapTileLayer(std::shared_ptr<TileOverlay> overlay)
-    : overlay_(std::move(overlay)), state_(std::make_shared<State>()) {}
+namespace {
+
+void deliver(const std::weak_ptr<MapTileLayer::State>& weak, TileKey key, Image image,
+             std::optional<HTTPError> error);
+
+// Starts waiting tiles, in order, while there is room on the way.
+void startWaitingTiles(const std::shared_ptr<MapTileLayer::State>& state) {
+    using Status = MapTileLayer::State::Status;
+    const double now = RunLoop::main().now();
+    if (state->gate && now < state->gate->pausedUntil()) {
+        // The server asked for quiet: nothing waits on it meanwhile.
+        for (auto it = state->tiles.begin(); it != state->tiles.end();)
+            it = it->second.status == Status::Waiting ? state->tiles.erase(it) : std::next(it);
+        return;
+    }
+    for (const TileKey& key : state->order) {
+        if (state->inFlight >= MapTileLayer::kMaxRequestsInFlight)
+            return;
+        auto it = state->tiles.find(key);
+        if (it == state->tiles.end() || it->second.status != Status::Waiting)
+            continue;
+        it->second.status = Status::Loading;
+        ++state->inFlight;
+        std::weak_ptr<MapTileLayer::State> weak = state;
+        std::shared_ptr<TileOverlay> overlay = state->overlay;
+        const TileOverlayPath path = it->second.path;
+        // The result may come on any thread, at once or later; the tile is
+        // decoded there and handed to the main thread.
+        auto result = [weak, key](std::optional<std::vector<uint8_t>> data,
+                                  std::optional<HTTPError> error) {
+            Image image;
+            if (data && !error)
+                image = Image::fromData(*data);
+            deliver(weak, key, image, std::move(error));
+        };
+        if (state->loading == TileLoading::CacheOnly) {
+            RunLoop::main().dispatchGlobal([overlay, path, result] {
+                std::optional<std::vector<uint8_t>> data = overlay->cachedTileAtPath(path);
+                std::optional<HTTPError> miss;
+                if (!data)
+                    miss = HTTPError{HTTPErrorCode::Other, "the tile is not on the device"};
+                result(std::move(data), std::move(miss));
+            });
+        } else {
+            RunLoop::main().dispatchGlobal(
+                [overlay, path, result] { overlay->loadTileAtPath(path, result); });
+        }
+    }
+}
+
+void deliver(const std::weak_ptr<MapTileLayer::State>& weak, TileKey key, Image image,
+             std::optional<HTTPError> error) {
+    // Possibly on an overlay's own queue, while a reset replaces the main
+    // loop.
+    RunLoop::asyncOnMain([weak, key, image, error = std::move(error)] {
+        auto state = weak.lock();
+        if (!state)
+            return;
+        if (state->inFlight > 0)
+            --state->inFlight;
+        auto it = state->tiles.find(key);
+        const auto [z, x, y] = key;
+        const TileOverlayPath path =
+            it != state->tiles.end() ? it->second.path : TileOverlayPath{x, y, z, 1};
+        if (image.isEmpty()) {
+            if (state->gate) {
+                state->gate->tileFailed(
+                    state->nameOf(path),
+                    error ? *error
+                          : HTTPError{HTTPErrorCode::BadServerResponse, "the tile is no picture"},
+                    RunLoop::main().now());
+            }
+            if (it != state->tiles.end())
+                state->tiles.erase(it);
+        } else {
+            if (state->gate)
+                state->gate->tileArrived(state->nameOf(path));
+            if (it != state->tiles.end()) {
+                it->second.status = MapTileLayer::State::Status::Loaded;
+                it->second.image = image;
+            }
+        }
+        startWaitingTiles(state);
+        if (state->arrival)
+            state->arrival();
+    });
+}
+
+}  // namespace
+
+MapTileLayer::MapTileLayer(std::shared_ptr<TileOverlay> overlay, TileLoading loading)
+    : overlay_(std::move(overlay)), state_(std::make_shared<State>()) {
+    state_->overlay = overlay_;
+    state_->loading = loading;
+    if (overlay_ && loading == TileLoading::CacheAndServer)
+        state_->gate = TileRequestGate::forTemplate(overlay_->URLTemplate());
+}
 
 MapTileLayer::~MapTileLayer() = default;
 
@@ -49,7 +161,11 @@ void MapTileLayer::setArrivalHandler(std::function<void()> handler) {
 
 size_t MapTileLayer::pendingCount() const {
     return std::count_if(state_->tiles.begin(), state_->tiles.end(),
-                         [](const auto& e) { return e.second.status == State::Status::Pending; });
+                         [](const auto& e) { return e.second.status != State::Status::Loaded; });
+}
+
+size_t MapTileLayer::inFlightCount() const {
+    return state_->inFlight;
 }
 
 size_t MapTileLayer::loadedCount() const {
@@ -103,58 +219,39 @@ void MapTileLayer::requestTiles(const MapViewport& viewport, double screenScale)
         return;
     std::vector<TileOverlayPath> paths =
         visibleTilePaths(viewport, overlay_->minimumZ(), overlay_->maximumZ(), screenScale);
+    std::set<TileKey> visible;
+    for (const auto& p : paths)
+        visible.insert(keyOf(p));
 
     // Keep the cache small: drop tiles that are far from view.
     if (state_->tiles.size() > kKeptTiles + paths.size()) {
         std::map<TileKey, State::Entry> kept;
-        for (const auto& p : paths) {
-            auto it = state_->tiles.find(keyOf(p));
-            if (it != state_->tiles.end())
-                kept.insert(*it);
-        }
         for (const auto& [key, entry] : state_->tiles) {
-            if (entry.status == State::Status::Pending)
+            if (visible.count(key) || entry.status == State::Status::Loading)
                 kept.insert({key, entry});
         }
         state_->tiles.swap(kept);
     }
+    // Tiles that left the view before their turn came are not asked for.
+    for (auto it = state_->tiles.begin(); it != state_->tiles.end();) {
+        const bool gone = it->second.status == State::Status::Waiting && !visible.count(it->first);
+        it = gone ? state_->tiles.erase(it) : std::next(it);
+    }
 
+    const double now = RunLoop::main().now();
+    state_->order.clear();
     for (const TileOverlayPath& path : paths) {
         TileKey key = keyOf(path);
-        if (state_->tiles.count(key))
-            continue;
-        state_->tiles[key] = State::Entry{};
-        std::weak_ptr<State> weak = state_;
-        std::shared_ptr<TileOverlay> overlay = overlay_;
-        // The result may come on any thread, at once or later; the tile is
-        // decoded there and handed to the main thread.
-        auto deliver = [weak, key](std::optional<std::vector<uint8_t>> data,
-                                   std::optional<HTTPError> error) {
-            Image image;
-            if (data && !error)
-                image = Image::fromData(*data);
-            // Possibly on an overlay's own queue, while a reset replaces
-            // the main loop.
-            RunLoop::asyncOnMain([weak, key, image] {
-                auto state = weak.lock();
-                if (!state)
-                    return;
-                auto it = state->tiles.find(key);
-                if (it == state->tiles.end())
-                    return;
-                if (image.isEmpty()) {
-                    state->tiles.erase(it);
-                } else {
-                    it->second.status = State::Status::Loaded;
-                    it->second.image = image;
-                }
-                if (state->arrival)
-                    state->arrival();
-            });
-        };
-        RunLoop::main().dispatchGlobal(
-            [overlay, path, deliver] { overlay->loadTileAtPath(path, deliver); });
+        auto it = state_->tiles.find(key);
+        if (it == state_->tiles.end()) {
+            if (state_->gate && !state_->gate->mayRequest(state_->nameOf(path), now))
+                continue;  // backing off: neither drawn nor waited for
+            it = state_->tiles.emplace(key, State::Entry{State::Status::Waiting, path, {}}).first;
+        }
+        if (it->second.status == State::Status::Waiting)
+            state_->order.push_back(key);
     }
+    startWaitingTiles(state_);
 }
 
 void MapTileLayer::draw(Canvas& canvas, const MapViewport& viewport) const {

@@ -497,18 +497,13 @@ void MapView::chooseBaseMap() {
             return;
         }
     }
-    switch (mapType_) {
-        case MapType::Satellite:
-            baseMap_->setMap(BaseMap::Imagery);
-            break;
-        case MapType::Hybrid:
-            baseMap_->setMap(BaseMap::ImageryWithLabels);
-            break;
-        case MapType::Standard:
-        default:
-            baseMap_->setMap(BaseMap::Street);
-            break;
-    }
+    baseMap_->setMap(baseMapFor(mapType_));
+}
+
+Rect MapView::attributionFrame() {
+    chooseBaseMap();
+    attribution_->update(baseMap_->attribution(), *this);
+    return attribution_->isHidden() ? Rect() : attribution_->frame();
 }
 
 std::vector<std::string> MapView::baseMapURLTemplates() {

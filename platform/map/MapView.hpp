@@ -171,6 +171,10 @@ class MapView : public View {
     // Shows the tile service's attribution (hidden when no tiles of the
     // map's own are drawn).
     const std::shared_ptr<MapAttributionLabel>& attributionLabel() const { return attribution_; }
+    // Where the attribution stands for the map as it is now, in the view's
+    // points (placed now, before the next draw); empty when none is shown.
+    // A fit that must keep the app's marks clear of it reads it here.
+    Rect attributionFrame();
 
     void layoutSubviews() override;
     void draw(Canvas& canvas, const Rect& rect) override;

@@ -44,13 +44,20 @@ void TileOverlay::loadTileAtPath(const TileOverlayPath& path, TileResult result)
     });
 }
 
+std::optional<std::vector<uint8_t>> TileOverlay::cachedTileAtPath(const TileOverlayPath&) {
+    return std::nullopt;
+}
+
 std::optional<HTTPError> TileOverlay::errorForTileReply(const HTTPResponse& response) {
     if (response.error)
         return response.error;
     if (!response.isSuccess()) {
+        // The status and the server's wait go along, so that the map can
+        // leave the server alone for as long as it asks.
         return HTTPError{
             HTTPErrorCode::BadServerResponse,
-            format("tile server answered %ld for %@", response.statusCode, response.url)};
+            format("tile server answered %ld for %@", response.statusCode, response.url),
+            response.statusCode, response.retryAfterSeconds};
     }
     if (!hasPrefix(response.mimeType(), "image/")) {
         return HTTPError{HTTPErrorCode::BadServerResponse,

@@ -55,10 +55,15 @@ class TileOverlay : public Overlay {
     // Fetches URLForTilePath on the global queue with the tile timeout of the
     // service settings (tiles.timeoutSeconds) and calls `result` there.
     virtual void loadTileAtPath(const TileOverlayPath& path, TileResult result);
+    // The tile's bytes when the overlay keeps a copy on the device; none
+    // otherwise (an overlay without a cache has none). It may read the disk:
+    // not on the main thread.
+    virtual std::optional<std::vector<uint8_t>> cachedTileAtPath(const TileOverlayPath& path);
 
     // Whether a reply is a tile: a 2xx status with an image type. Anything
     // else (an error page, a redirect loop's end, a text) gives the error to
-    // report, so that it is neither drawn nor kept.
+    // report, so that it is neither drawn nor kept; for a status other than
+    // 2xx it carries the status and the reply's Retry-After.
     static std::optional<HTTPError> errorForTileReply(const HTTPResponse& response);
     // The tile timeout of the service settings, 60 s when unset.
     static double tileTimeoutSeconds();

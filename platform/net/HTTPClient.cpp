@@ -1,12 +1,14 @@
 #include "platform/net/HTTPClient.hpp"
 
 #include <curl/curl.h>
+#include <curl/header.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <mutex>
 
+#include "platform/foundation/Date.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -105,6 +107,45 @@ const bool registered = addServicesStopHook([] {
     if (old)
         old->invalidateAndCancel();
 });
+
+// The last value of a header of the final reply, if it came.
+std::optional<std::string> headerOf(CURL* curl, const char* name) {
+    struct curl_header* header = nullptr;
+    if (curl_easy_header(curl, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header ||
+        !header->value)
+        return std::nullopt;
+    size_t count = header->amount;
+    if (count > 1 &&
+        curl_easy_header(curl, name, count - 1, CURLH_HEADER, -1, &header) != CURLHE_OK)
+        return std::nullopt;
+    return std::string(header->value);
+}
+
+// Retry-After is either whole seconds or an HTTP date (RFC 9110, 10.2.3).
+// A date is measured from the reply's own Date, so that a server clock that
+// differs from the device's does not stretch the wait.
+std::optional<double> retryAfterOf(CURL* curl) {
+    std::optional<std::string> value = headerOf(curl, "Retry-After");
+    if (!value)
+        return std::nullopt;
+    const std::string text = trim(*value);
+    if (text.empty())
+        return std::nullopt;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        // More digits than a double holds exactly are still a long wait.
+        return text.size() > 15 ? 1e15 : std::stod(text);
+    }
+    const time_t at = curl_getdate(text.c_str(), nullptr);
+    if (at == -1)
+        return std::nullopt;
+    double from = Date::now().timeIntervalSince1970;
+    if (std::optional<std::string> date = headerOf(curl, "Date")) {
+        const time_t sent = curl_getdate(trim(*date).c_str(), nullptr);
+        if (sent != -1)
+            from = static_cast<double>(sent);
+    }
+    return std::max(0.0, static_cast<double>(at) - from);
+}
 
 }  // namespace
 
@@ -223,6 +264,7 @@ HTTPResponse HTTPClient::get(const HTTPRequest& request) {
         curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
         response.statusCode = status;
         response.contentType = type ? type : "";
+        response.retryAfterSeconds = retryAfterOf(curl);
         return response;
     }
 }

@@ -40,6 +40,10 @@ enum class HTTPErrorCode {
 struct HTTPError {
     HTTPErrorCode code = HTTPErrorCode::Other;
     std::string message;
+    // Set by a receiver that refuses a reply for its status: the status, and
+    // the wait the reply asked for (see HTTPResponse::retryAfterSeconds).
+    long statusCode = 0;
+    std::optional<double> retryAfterSeconds = std::nullopt;
 };
 
 struct HTTPRequest {
@@ -56,6 +60,10 @@ struct HTTPResponse {
     std::string url;          // the URL that answered, after redirects
     std::vector<uint8_t> body;
     std::optional<HTTPError> error;
+    // The wait a Retry-After header asks for, in seconds from the reply (0 or
+    // more): its delay in seconds, or its date less the reply's Date (the
+    // device's date when the reply has none). None without a usable header.
+    std::optional<double> retryAfterSeconds;
 
     // A reply with a 2xx status.
     bool isSuccess() const { return !error && statusCode >= 200 && statusCode <= 299; }

@@ -42,10 +42,12 @@ TEST_F(MeasurementMapCellTest, TheCameraStandsFurtherBackFromACircle) {
         std::vector<Coordinate> at;
         double factor;
     } cases[] = {
-        // Centre and rim 0.001° and 0.003° apart: a radius, so four times.
-        {"circle", ShapeTypeCircle, {kA, {47.3779, 8.5447}}, 4},
-        {"polygon", ShapeTypePolygon, {kA, kB, kC, kD}, 1.2},
-        {"line", ShapeTypeLine, {kA, kC}, 1.2},
+        // Shapes that leave the map's bottom-left corner free, where the
+        // attribution would have the camera stand further back.
+        // The rim 0.001° north of the centre: a radius, so four times.
+        {"circle", ShapeTypeCircle, {kA, kD}, 4},
+        {"polygon", ShapeTypePolygon, {kD, kC, kB}, 1.2},
+        {"line", ShapeTypeLine, {kD, kB}, 1.2},
     };
     launchOn("phone", MapEngineAppleMapKit);
     for (const auto& c : cases) {

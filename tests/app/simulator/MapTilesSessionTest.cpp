@@ -231,10 +231,11 @@ TEST_P(MapTilesSessionTest, TheMapShowsItsTilesUnderTheFieldAfterAWaitAndFromThe
     bool shown = std::find(texts.begin(), texts.end(), std::string(c.attribution)) != texts.end();
     EXPECT_EQ(shown, *c.attribution != 0);
 
-    // The refused tile is asked for again on the next draw, and drawn once
-    // it comes.
+    // The refused tile is asked for again on a draw once its back-off (a
+    // minute at most) has passed, and drawn once it comes.
     const size_t asked = tiles.server().requestCount(refusedPath);
     tiles.restoreTile(layer, kZoom, refused.x, refused.y);
+    run({"wait 60"});
     screenshot("again");
     run({"wait 0"});
     EXPECT_EQ(tiles.server().requestCount(refusedPath), asked + 1);

@@ -13,6 +13,7 @@
 
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/map/KitMapView.hpp"
 #include "platform/map/MapAttributionLabel.hpp"
 #include "platform/map/MapBackground.hpp"
@@ -308,7 +309,11 @@ TEST_F(BaseMapTilesTest, AKitStyleWashesTheStreetTilesWithItsLandColour) {
                           over(land, 0.6, tileColor("/street", kCenter)), 3.0 / 255));
 }
 
-TEST_F(BaseMapTilesTest, AFailedTileLeavesTheBackgroundAndIsAskedForAgain) {
+// A map drawn every frame once asked for a broken tile on every frame: 122
+// requests in its first two seconds at 60 frames a second. It now asks
+// again only when the tile's back-off has passed (1 s, then 2 s, doubling):
+// 2 requests.
+TEST_F(BaseMapTilesTest, AFailedTileLeavesTheBackgroundAndIsAskedForAgainAfterItsBackOff) {
     const testsupport::TileIndex middle =
         testsupport::tileIndexFor(kCenter.latitude, kCenter.longitude, kZoom);
     const std::string path = LoopbackTileServer::pathOf("/street", kZoom, middle.x, middle.y);
@@ -322,24 +327,29 @@ TEST_F(BaseMapTilesTest, AFailedTileLeavesTheBackgroundAndIsAskedForAgain) {
         const size_t before = tiles.server().requestCount(path);
         ShownMap map = kit ? kitMap(KitMapType::Normal) : platformMap(MapType::Standard);
         Image image = drawWithTiles(map);
-        const size_t asked = tiles.server().requestCount(path);
-        EXPECT_GT(asked, before);
+        EXPECT_EQ(tiles.server().requestCount(path), before + 1);
         Color missing = image.colorAt(map.pointFor(kCenter));
         EXPECT_TRUE(colorNear(missing, land.land) || colorNear(missing, land.graticule))
             << describe(missing);
         EXPECT_TRUE(colorNear(image.colorAt(map.pointFor(north)), tileColor("/street", north)));
 
-        // Nothing is kept of the failure: the next draw asks again, and the
-        // tile that comes then is drawn, and not asked for any more.
-        renderView(*map.view, 1);
-        NetworkActivity::takeInAnswers();
-        EXPECT_EQ(tiles.server().requestCount(path), asked + 1);
+        // Two seconds of frames: asked again once, a second after it failed.
+        for (int frame = 1; frame <= 120; ++frame) {
+            RunLoop::main().advance(1.0 / 60);
+            renderView(*map.view, 1);
+            NetworkActivity::takeInAnswers();
+        }
+        EXPECT_EQ(tiles.server().requestCount(path), before + 2);
+
+        // Once it comes, it is drawn, and not asked for any more.
         tiles.restoreTile("/street", kZoom, middle.x, middle.y);
+        RunLoop::main().advance(2);
         image = drawWithTiles(map);
+        EXPECT_EQ(tiles.server().requestCount(path), before + 3);
         EXPECT_TRUE(colorNear(image.colorAt(map.pointFor(kCenter)), tileColor("/street", kCenter)));
-        const size_t loaded = tiles.server().requestCount(path);
+        RunLoop::main().advance(100);
         drawWithTiles(map);
-        EXPECT_EQ(tiles.server().requestCount(path), loaded);
+        EXPECT_EQ(tiles.server().requestCount(path), before + 3);
     }
 }
 

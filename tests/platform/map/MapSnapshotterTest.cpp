@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/map/CachedTileOverlay.hpp"
 #include "platform/map/MapBackground.hpp"
 #include "platform/map/MapTileLayer.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/net/KeyValueCache.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/LoopbackServer.hpp"
+#include "tests/support/ServiceSettingsFile.hpp"
 
 namespace {
 
@@ -113,6 +116,92 @@ TEST_F(MapSnapshotterTest, TilesThatCannotBeHadAreLeftAsBackground) {
     const MapBackgroundStyle standard = MapBackgroundStyle::forMapType(MapType::Standard);
     EXPECT_TRUE(colorNear(left, standard.land) || colorNear(left, standard.graticule))
         << describe(left);
+}
+
+// The shared map picture once had only the plain background beneath the
+// shapes while the maps on screen drew their tiles. It now draws the map
+// type's own tiles that the tile cache holds, with their attribution, and
+// asks the server for none: a tile the cache lacks stays background.
+TEST_F(MapSnapshotterTest, TheMapsOwnTilesThatTheCacheHoldsAreDrawnWithTheirAttribution) {
+    testsupport::LoopbackServer server;
+    const std::string street = server.url("/street/{z}/{x}/{y}.png");
+    const std::string imagery = server.url("/imagery/{z}/{x}/{y}.png");
+    testsupport::writeServiceSettings(R"({"maps": {
+        "standard": {"url": ")" + street +
+                                      R"(", "attribution": "© Street test"},
+        "imagery": {"url": ")" + imagery +
+                                      R"(", "labelsUrl": "", "attribution": "© Imagery"}}})");
+    relaunch();
+    struct Case {
+        const char* name;
+        MapType type;
+        std::string url;
+        uint32_t even, odd;  // light, so that the attribution's text stands out
+    } cases[] = {
+        {"standard", MapType::Standard, street, 0xd8e4c8ff, 0xc8d4e8ff},
+        {"satellite", MapType::Satellite, imagery, 0xb0c0a0ff, 0xa0b0c8ff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapSnapshotOptions options;
+        options.region = makeCoordinateRegion(kCenter, 0.02, 0.03);
+        options.size = {512, 384};
+        options.scale = 2;
+        options.mapType = c.type;
+        const MapViewport v = MapViewport::fitting(options.region, options.size);
+        const long z = MapTileLayer::tileZoom(v, 0, 21);
+        const double tileSize = kMapWorldSize / std::exp2(static_cast<double>(z));
+        auto tileAt = [&](Point p) {
+            const MapPoint m = v.mapPointForPoint(p);
+            return std::pair{static_cast<long>(m.x / tileSize), static_cast<long>(m.y / tileSize)};
+        };
+        auto colorOf = [&](std::pair<long, long> t) {
+            const uint32_t rgba = (t.first + t.second) % 2 ? c.odd : c.even;
+            return Color::rgba8(rgba >> 24, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff);
+        };
+        // Every tile in view but the one at the top-right corner is cached.
+        const Point middle{256, 192}, corner{504, 8};
+        const CachedTileOverlay cached(c.url);
+        size_t stored = 0;
+        for (const TileOverlayPath& p : MapTileLayer::visibleTilePaths(v, 0, 21, 2)) {
+            if (std::pair{p.x, p.y} == tileAt(corner))
+                continue;
+            const uint32_t rgba = (p.x + p.y) % 2 ? c.odd : c.even;
+            const std::string png = testsupport::makePNG(256, 256, rgba);
+            ASSERT_TRUE(KeyValueCache::shared()->setData(
+                std::vector<uint8_t>(png.begin(), png.end()), cached.cacheKeyForTilePath(p)));
+            ++stored;
+        }
+        ASSERT_GE(stored, 3u);
+
+        Outcome out;
+        MapSnapshotter(options).start(recordInto(out));
+        waitFor(out);
+        ASSERT_TRUE(out.snapshot);
+        const Image& image = out.snapshot->image();
+        EXPECT_TRUE(colorNear(image.colorAt(middle), colorOf(tileAt(middle)), 3.0 / 255))
+            << describe(image.colorAt(middle));
+        const MapBackgroundStyle plain = MapBackgroundStyle::forMapType(c.type);
+        const Color missing = image.colorAt(corner);
+        EXPECT_TRUE(colorNear(missing, plain.land) || colorNear(missing, plain.graticule, 0.1))
+            << describe(missing);
+
+        // The attribution's dark text in the bottom-left corner, and none in
+        // the bottom-right one.
+        auto darkest = [&](double x0) {
+            double d = 1;
+            for (double y = 384 - 20; y < 384 - 6; y += 0.5) {
+                for (double x = x0; x < x0 + 50; x += 0.5) {
+                    const Color p = image.colorAt({x, y});
+                    d = std::min(d, (p.red + p.green + p.blue) / 3);
+                }
+            }
+            return d;
+        };
+        EXPECT_LT(darkest(8), 0.45);
+        EXPECT_GT(darkest(512 - 60), 0.55);
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
 }
 
 TEST_F(MapSnapshotterTest, WhatCannotBeDrawnCompletesWithAnErrorAndACancelledOneNotAtAll) {

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "platform/map/MapBackground.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/map/MapViewDelegate.hpp"
 #include "platform/map/OverlayRenderer.hpp"
 #include "platform/map/TileOverlayRenderer.hpp"
+#include "platform/map/TileRequestGate.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
 #include "tests/support/FreshServices.hpp"
@@ -216,8 +218,13 @@ TEST_F(MapViewRenderTest, TilesThatArriveAreDrawnUnderTheShapesAndMissingOnesLea
                                         : Color::rgba8(0x33, 0x66, 0xcc);
     EXPECT_TRUE(colorNear(polygon, over(kGreen, 0.5, under), 3.0 / 255)) << describe(polygon);
 
-    // The failed tile is asked for again on each draw.
+    // The failed tile is asked for again once its back-off has passed, not
+    // on the next draw (each draw asked for it again, once).
     size_t asked = server.requestCount(missingPath);
+    renderView(*map, 1);
+    settle();
+    EXPECT_EQ(server.requestCount(missingPath), asked);
+    RunLoop::main().advance(TileRequestGate::kFirstBackOffSeconds);
     renderView(*map, 1);
     settle();
     EXPECT_EQ(server.requestCount(missingPath), asked + 1);

@@ -3,7 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,39 @@ TEST_F(HTTPClientTest, ReportsStatusTypeAndBodyOfEveryReply) {
     }
     // A charset parameter is not part of the media type.
     EXPECT_EQ(fetch("/missing.png").contentType, "text/html; charset=utf-8");
+}
+
+// The wait a server asks for comes as whole seconds or as an HTTP date; a
+// date counts from the reply's own Date, else from the device's date (the
+// virtual clock's start, Fri, 15 Mar 2024 09:30:00 GMT).
+TEST_F(HTTPClientTest, RetryAfterIsReadAsSecondsOrAsADate) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::optional<double> seconds;
+    } cases[] = {
+        {"seconds", {{"Retry-After", "120"}}, 120},
+        {"none", {}, std::nullopt},
+        {"a date two minutes after the reply's",
+         {{"Date", "Fri, 15 Mar 2024 10:00:00 GMT"},
+          {"Retry-After", "Fri, 15 Mar 2024 10:02:00 GMT"}},
+         120},
+        {"a date a minute after the device's",
+         {{"Retry-After", "Fri, 15 Mar 2024 09:31:00 GMT"}},
+         60},
+        {"a date already past", {{"Retry-After", "Fri, 15 Mar 2024 09:00:00 GMT"}}, 0},
+        {"not a wait", {{"Retry-After", "soon"}}, std::nullopt},
+        {"negative", {{"Retry-After", "-5"}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackReply reply = LoopbackReply::error(429);
+        reply.headers = c.headers;
+        server.serve("/busy.png", reply);
+        HTTPResponse r = fetch("/busy.png");
+        EXPECT_EQ(r.statusCode, 429);
+        EXPECT_EQ(r.retryAfterSeconds, c.seconds);
+    }
 }
 
 TEST_F(HTTPClientTest, SendsTheQueryAndAUserAgentNamingTheApp) {
