@@ -1,9 +1,13 @@
 #include "app/simulator/Simulator.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -787,12 +791,28 @@ TEST_F(SimulatorTest, TheAppsLogGoesToAFileInTheHomeNamedAtTheEnd) {
     const std::string log = home() + "/velmorant.log";
     std::ofstream(log) << "an earlier run\n";
     std::string script = writeScript("wait 1\ntap addMarkerBtn\nscreenshot one\n");
+    // The process's own standard error, where the log's lines went, is
+    // caught in a file for the run.
+    const std::string caught = home() + "/stderr.txt";
+    std::fflush(stderr);
+    const int savedError = ::dup(STDERR_FILENO);
+    ASSERT_GE(savedError, 0);
+    const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
     Run run = runProgram({"--home", home(), "--session", script});
+    std::fflush(stderr);
+    ::dup2(savedError, STDERR_FILENO);
+    ::close(savedError);
     ASSERT_EQ(run.code, 0) << run.err;
-    for (const std::string* stream : {&run.out, &run.err}) {
+    const std::string processError = platform::FileManager::readFile(caught).value_or("<none>");
+    for (const std::string* stream :
+         std::initializer_list<const std::string*>{&run.out, &run.err, &processError}) {
         EXPECT_FALSE(contains(*stream, "landscape ")) << *stream;
         EXPECT_FALSE(contains(*stream, "dbPath")) << *stream;
     }
+    EXPECT_EQ(processError, "");
     EXPECT_EQ(run.err, "");
     const std::string ending = "The app's log is in " + log + "\n";
     ASSERT_GE(run.out.size(), ending.size());
