@@ -47,14 +47,14 @@ soak: build
 # The demo starts from a first launch each time, in its own app home, so
 # that every run shows the same; in airplane mode, as it needs no network.
 demo: build
-	rm -rf $(BUILD)/demo-home
+	@rm -rf $(BUILD)/demo-home
 	$(BUILD)/app/velmorant --airplane --home $(BUILD)/demo-home --session resources/sessions/demo.txt
 
 # The same session in a window on the desktop, played in real time; the
 # window stays open at the end until it is closed.
 .PHONY: demo-window
 demo-window: build
-	rm -rf $(BUILD)/demo-home
+	@rm -rf $(BUILD)/demo-home
 	$(BUILD)/app/velmorant --window --airplane --home $(BUILD)/demo-home --session resources/sessions/demo.txt
 
 bench: build

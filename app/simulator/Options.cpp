@@ -68,7 +68,8 @@ std::string usageText() {
            devices +
            "  --landscape        start in landscape\n"
            "  --airplane         the device in airplane mode: nothing goes out on the network\n"
-           "  --home DIR         the app home with the app's files (default ./velmorant-home)\n"
+           "  --home DIR         the app home with the app's files and its log, velmorant.log\n"
+           "                     (default ./velmorant-home)\n"
            "  --session FILE     run the commands of FILE, stopping at the first error\n"
            "  --shots DIR        where screenshots go (default <home>/Screenshots)\n"
            "  --window           show the screen in a window on the desktop, the app on the\n"

@@ -1,5 +1,8 @@
 #include "app/simulator/Program.hpp"
 
+#include <unistd.h>
+
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 
 #include "app/simulator/Options.hpp"
 #include "platform/foundation/Format.hpp"
+#include "platform/foundation/Log.hpp"
 
 namespace simulator {
 namespace {
@@ -18,6 +22,35 @@ std::string absolute(const std::string& path) {
     std::error_code ec;
     auto p = std::filesystem::absolute(path, ec);
     return ec ? path : p.lexically_normal().string();
+}
+
+// The app's log, in the app home: the terminal keeps to the commands and
+// what they answer.
+constexpr const char* kLogFileName = "velmorant.log";
+
+// Makes the folder when missing. Empty when the app can keep its files
+// there; else why not.
+std::string unusableFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    std::error_code statError;
+    auto status = std::filesystem::status(path, statError);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+        return path + " is not a folder";
+    if (ec || !std::filesystem::is_directory(status))
+        return "cannot make the folder " + path + (ec ? " (" + ec.message() + ")" : "");
+    if (::access(path.c_str(), W_OK | X_OK) != 0)
+        return "cannot write in the folder " + path;
+    return "";
+}
+
+std::string startTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[32] = "";
+    if (::localtime_r(&now, &local))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
 }
 
 void print(std::ostream& out, const CommandResult& r) {
@@ -226,6 +259,19 @@ int runProgram(const std::vector<std::string>& args, const DelegateFactory& make
     }
     const bool prompt = o.session.empty() && io.inIsTerminal;
 
+    // A home the app cannot keep its files in would have it launch and
+    // report each file it failed to write; it stops here instead.
+    const std::string home = absolute(o.home);
+    const std::string shots = absolute(o.shots.empty() ? o.home + "/Screenshots" : o.shots);
+    for (const auto& [option, folder] :
+         {std::pair<const char*, const std::string&>{"--home", home}, {"--shots", shots}}) {
+        std::string why = unusableFolder(folder);
+        if (!why.empty()) {
+            io.err << "velmorant: " << option << ": " << why << "\n";
+            return 2;
+        }
+    }
+
     // The display is opened before the app launches, so that a run without
     // one stops before it has done anything.
     std::unique_ptr<LiveWindow> window;
@@ -243,19 +289,28 @@ int runProgram(const std::vector<std::string>& args, const DelegateFactory& make
     setup.profile = *platform::DeviceProfile::named(o.device);
     setup.profile.airplaneMode = setup.profile.airplaneMode || o.airplane;
     setup.landscape = o.landscape;
-    setup.home = absolute(o.home);
-    setup.shots = absolute(o.shots.empty() ? o.home + "/Screenshots" : o.shots);
+    setup.home = home;
+    setup.shots = shots;
     // A script is replayed the same on every run; a person at the prompt
     // or watching the window sees time pass as it does.
     setup.clock = prompt || window ? platform::ClockMode::Real : platform::ClockMode::Virtual;
     setup.makeDelegate = makeDelegate;
 
+    const std::string logPath = (std::filesystem::path(home) / kLogFileName).string();
+    platform::LogFile logFile(logPath);
+    if (!logFile.isOpen())
+        io.err << "velmorant: cannot write the log " << logPath
+               << "; the app's log goes to the standard error\n";
+
     Simulator sim(setup);
-    io.out << "velmorant: " << setup.profile.name << " ("
-           << platform::format("%g x %g", setup.profile.portraitSize.width,
-                               setup.profile.portraitSize.height)
-           << (o.landscape ? ", landscape" : ", portrait")
-           << (setup.profile.airplaneMode ? ", airplane mode" : "") << ")\n"
+    const std::string device = setup.profile.name + " (" +
+                               platform::format("%g x %g", setup.profile.portraitSize.width,
+                                                setup.profile.portraitSize.height) +
+                               (o.landscape ? ", landscape" : ", portrait") +
+                               (setup.profile.airplaneMode ? ", airplane mode" : "") + ")";
+    // Runs follow one another in the log; each begins with a line of its own.
+    platform::log("---- velmorant: %@, %@", device, startTime());
+    io.out << "velmorant: " << device << "\n"
            << "app home: " << setup.home << "\n"
            << "screenshots: " << setup.shots << "\n"
            << std::flush;
@@ -281,6 +336,8 @@ int runProgram(const std::vector<std::string>& args, const DelegateFactory& make
 
     io.out << "The screenshots are in " << setup.shots << "\n"
            << "The app's files are in " << setup.home << "\n";
+    if (logFile.isOpen())
+        io.out << "The app's log is in " << logPath << "\n";
     return code;
 }
 

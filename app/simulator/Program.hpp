@@ -21,8 +21,10 @@ struct ProgramIO {
 // `args` are the arguments after the program's name. Answers the exit code:
 // 0 when every command ran, 1 when a command of a script failed, 2 when the
 // options or the script file cannot be used (a folder, unreadable, or a read
-// error part-way), or `--window` finds no display (`openWindow` opens it; a
-// program without one refuses `--window`).
+// error part-way), the app home or screenshot folder is a file or cannot be
+// made or written in, or `--window` finds no display (`openWindow` opens it;
+// a program without one refuses `--window`). The app's log goes to
+// velmorant.log in the app home while the program runs.
 int runProgram(const std::vector<std::string>& args, const DelegateFactory& makeDelegate,
                ProgramIO io, const WindowOpener& openWindow = {});
 

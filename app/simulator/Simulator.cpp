@@ -29,6 +29,11 @@ namespace simulator {
 
 using Args = std::vector<std::string>;
 
+// Whether a command needs the app on the screen. In the background a
+// person sees the home screen, not the app: nothing of it can be touched,
+// read, turned or pictured until it is brought back.
+enum class Reach { OnScreen, Anywhere };
+
 struct Simulator::Command {
     std::string name;
     std::string usage;  // the arguments
@@ -36,6 +41,7 @@ struct Simulator::Command {
     size_t minArgs;
     size_t maxArgs;
     std::function<CommandResult(Simulator&, const Args&)> run;
+    Reach reach = Reach::OnScreen;
 };
 
 namespace {
@@ -124,35 +130,43 @@ const std::vector<Simulator::Command>& Simulator::commands() {
          [](Simulator& s, const Args& a) { return s.zoom(a); }},
         {"type", "TEXT", "type the text into the field that has the focus", 1, 1,
          [](Simulator& s, const Args& a) { return s.type(a); }},
+        {"clear", "",
+         "empty the field that has the focus (its clear button where it shows one, else select "
+         "all and delete)",
+         0, 0, [](Simulator& s, const Args& a) { return s.clearField(a); }},
         {"return", "", "press the return key of the field that has the focus", 0, 0,
          [](Simulator& s, const Args& a) { return s.pressReturn(a); }},
         {"place", "TEXT LATITUDE LONGITUDE", "the place search finds TEXT at the coordinate", 3, 3,
-         [](Simulator& s, const Args& a) { return s.place(a); }},
+         [](Simulator& s, const Args& a) { return s.place(a); }, Reach::Anywhere},
         {"menu", "ROW", "tap a row of the popup menu: its title or number (1 at the top)", 1, 1,
          [](Simulator& s, const Args& a) { return s.menu(a); }},
-        {"answer", "BUTTON", "press the button of that title on the alert or sheet on top", 1, 1,
-         [](Simulator& s, const Args& a) { return s.answer(a); }},
+        {"answer", "BUTTON",
+         "press the button of that title on the alert or sheet on top; the colour picker also "
+         "takes a colour (answer \"#FF5722\")",
+         1, 1, [](Simulator& s, const Args& a) { return s.answer(a); }},
         {"rotate", "portrait|landscape|left|right|upsidedown",
          "turn the device; the app decides if its interface turns", 1, 1,
          [](Simulator& s, const Args& a) { return s.rotate(a); }},
-        {"background", "", "send the app to the background", 0, 0,
-         [](Simulator& s, const Args& a) { return s.background(a); }},
+        {"background", "",
+         "send the app to the background (until foreground, only wait and place work)", 0, 0,
+         [](Simulator& s, const Args& a) { return s.background(a); }, Reach::Anywhere},
         {"foreground", "", "bring the app back from the background", 0, 0,
-         [](Simulator& s, const Args& a) { return s.foreground(a); }},
+         [](Simulator& s, const Args& a) { return s.foreground(a); }, Reach::Anywhere},
         {"wait", "SECONDS", "let time pass and take in what the network answered", 1, 1,
-         [](Simulator& s, const Args& a) { return s.wait(a); }},
+         [](Simulator& s, const Args& a) { return s.wait(a); }, Reach::Anywhere},
         {"screenshot", "NAME", "write the screen to NAME.png in the screenshot folder", 1, 1,
          [](Simulator& s, const Args& a) { return s.screenshot(a); }},
         {"texts", "[OUTLET]", "print the texts on the screen, or inside one outlet's view", 0, 1,
          [](Simulator& s, const Args& a) { return s.texts(a); }},
         {"help", "", "this list", 0, 0,
-         [](Simulator&, const Args&) { return success({helpText()}); }},
+         [](Simulator&, const Args&) { return success({helpText()}); }, Reach::Anywhere},
         {"quit", "", "end the session", 0, 0,
          [](Simulator&, const Args&) {
              CommandResult r;
              r.quit = true;
              return r;
-         }},
+         },
+         Reach::Anywhere},
     };
     return list;
 }
@@ -219,6 +233,10 @@ CommandResult Simulator::execute(const std::string& line) {
                            (args.size() < c.minArgs ? "missing argument" : "too many arguments") +
                            "; usage: " + name + (c.usage.empty() ? "" : " " + c.usage));
         }
+        if (c.reach == Reach::OnScreen && inBackground())
+            return failure(name +
+                           ": the app is in the background, not on the screen (foreground "
+                           "brings it back)");
         CommandResult r = c.run(*this, args);
         settle();
         return r;
@@ -379,6 +397,8 @@ CommandResult Simulator::zoom(const Args& args) {
 }
 
 CommandResult Simulator::pinch(platform::Point at, double levels) {
+    if (inBackground())
+        return failure("pinch: the app is in the background, not on the screen");
     auto window = platform::Application::shared().keyWindow();
     auto shown = window ? mapOnScreen(*window) : std::nullopt;
     if (!shown)
@@ -488,6 +508,29 @@ CommandResult Simulator::type(const Args& args) {
     return failure("type: no text field has the focus (tap one first)");
 }
 
+CommandResult Simulator::clearField(const Args&) {
+    auto responder = platform::Responder::currentFirstResponder();
+    bool emptied = false;
+    if (auto field = std::dynamic_pointer_cast<platform::TextField>(responder)) {
+        if (field->text().empty())
+            return success();
+        // The screen hears what a person's finger would do: the clear
+        // button's question where it shows, else a change of the whole text.
+        emptied = field->isClearButtonShown() ? field->clear()
+                                              : field->replace({0, field->text().size()}, "");
+        emptied = emptied && field->text().empty();
+    } else if (auto view = std::dynamic_pointer_cast<platform::TextView>(responder)) {
+        if (view->text().empty())
+            return success();
+        emptied = view->replace({0, view->text().size()}, "") && view->text().empty();
+    } else {
+        return failure("clear: no text field has the focus (tap one first)");
+    }
+    if (!emptied)
+        return failure("clear: the field kept its text (the screen did not take the change)");
+    return success();
+}
+
 CommandResult Simulator::pressReturn(const Args&) {
     auto field = std::dynamic_pointer_cast<platform::TextField>(
         platform::Responder::currentFirstResponder());
@@ -559,9 +602,15 @@ CommandResult Simulator::answer(const Args& args) {
         found = found || b.title == args[0];
         titles += (titles.empty() ? "\"" : ", \"") + b.title + "\"";
     }
-    if (!found)
+    const std::string others = sheet->otherAnswers();
+    if (!found) {
+        // A sheet may take more than its buttons: the colour picker a colour.
+        if (!others.empty() && sheet->answerOther(args[0]))
+            return success();
         return failure("answer: the " + sheet->kind() + " has no button \"" + args[0] +
-                       "\" (it has " + (titles.empty() ? "none" : titles) + ")");
+                       "\" (it has " + (titles.empty() ? "none" : titles) +
+                       (others.empty() ? "" : ", or takes " + others) + ")");
+    }
     if (!sheet->answer(args[0]))
         return failure("answer: the " + sheet->kind() + " did not take \"" + args[0] + "\"");
     return success();
@@ -598,12 +647,21 @@ CommandResult Simulator::rotate(const Args& args) {
                     platform::format("%g x %g", size.width, size.height) + ")"});
 }
 
+bool Simulator::inBackground() {
+    return platform::Application::shared().applicationState() ==
+           platform::ApplicationState::Background;
+}
+
 CommandResult Simulator::background(const Args&) {
+    if (inBackground())
+        return success({"the app is already in the background"});
     platform::Application::shared().enterBackground();
     return success();
 }
 
 CommandResult Simulator::foreground(const Args&) {
+    if (!inBackground())
+        return success({"the app is already on the screen"});
     platform::Application::shared().enterForeground();
     return success();
 }

@@ -58,6 +58,9 @@ class Simulator {
     CommandResult pinch(platform::Point at, double levels);
 
     const Setup& setup() const { return setup_; }
+    // The app is in the background: the commands that touch, read, turn or
+    // picture its screen are refused until `foreground`.
+    static bool inBackground();
     std::shared_ptr<platform::ApplicationDelegate> delegate() const { return delegate_; }
 
   private:
@@ -69,6 +72,7 @@ class Simulator {
     CommandResult pan(const std::vector<std::string>& args);
     CommandResult zoom(const std::vector<std::string>& args);
     CommandResult type(const std::vector<std::string>& args);
+    CommandResult clearField(const std::vector<std::string>& args);
     CommandResult pressReturn(const std::vector<std::string>& args);
     CommandResult place(const std::vector<std::string>& args);
     CommandResult menu(const std::vector<std::string>& args);

@@ -10,6 +10,7 @@ std::mutex& logMutex() {
     return m;
 }
 LogCapture* currentCapture = nullptr;
+std::FILE* currentFile = nullptr;
 }  // namespace
 
 void logLine(const std::string& line) {
@@ -18,7 +19,9 @@ void logLine(const std::string& line) {
         currentCapture->lines_.push_back(line);
         return;
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::FILE* out = currentFile ? currentFile : stderr;
+    std::fprintf(out, "%s\n", line.c_str());
+    std::fflush(out);
 }
 
 LogCapture::LogCapture() {
@@ -38,6 +41,24 @@ bool LogCapture::contains(const std::string& fragment) const {
             return true;
     }
     return false;
+}
+
+LogFile::LogFile(const std::string& path) : path_(path) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    if (currentFile)
+        return;
+    // Appended to, so that the log of an earlier run (one that crashed,
+    // say) is still there after the next launch.
+    currentFile = std::fopen(path.c_str(), "ae");
+    file_ = currentFile;
+}
+
+LogFile::~LogFile() {
+    std::lock_guard<std::mutex> lock(logMutex());
+    if (!file_)
+        return;
+    std::fclose(static_cast<std::FILE*>(file_));
+    currentFile = nullptr;
 }
 
 }  // namespace platform

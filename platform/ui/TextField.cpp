@@ -6,8 +6,17 @@
 #include "platform/graphics/Canvas.hpp"
 #include "platform/ui/LayoutValue.hpp"
 #include "platform/ui/TextProperties.hpp"
+#include "platform/ui/Touch.hpp"
 
 namespace platform {
+namespace {
+
+// The drawn button: a grey disc with a white cross, as the platform's.
+constexpr double kClearDiscDiameter = 16;
+constexpr double kClearCrossHalf = 3.5;
+const Color kClearDisc = Color::rgba8(178, 178, 184);
+
+}  // namespace
 
 TextField::TextField(const Rect& frame) : Control(frame) {}
 
@@ -47,9 +56,51 @@ bool TextField::resignFirstResponder() {
     return true;
 }
 
+bool TextField::isClearButtonShown() const {
+    if (text_.empty())
+        return false;
+    switch (clearMode_) {
+        case TextFieldViewMode::Always:
+            return true;
+        case TextFieldViewMode::WhileEditing:
+            return editing_;
+        case TextFieldViewMode::UnlessEditing:
+            return !editing_;
+        default:
+            return false;
+    }
+}
+
+Rect TextField::clearButtonRect() const {
+    Rect b = bounds();
+    double width = std::min(kClearButtonWidth, b.width());
+    return Rect(b.maxX() - width, b.minY(), width, b.height());
+}
+
+void TextField::touchesBegan(const Touches& touches) {
+    touchOnClearButton_ = isClearButtonShown() && !touches.empty() &&
+                          clearButtonRect().contains(touches.front()->location(this));
+    Control::touchesBegan(touches);
+}
+
+void TextField::touchesEnded(const Touches& touches) {
+    releasedOnClearButton_ = touchOnClearButton_ && !touches.empty() &&
+                             clearButtonRect().contains(touches.front()->location(this));
+    touchOnClearButton_ = false;
+    Control::touchesEnded(touches);
+}
+
 void TextField::trackingEnded(bool inside) {
-    if (inside)
-        becomeFirstResponder();
+    const bool clearing = releasedOnClearButton_;
+    releasedOnClearButton_ = false;
+    if (!inside)
+        return;
+    // A tap on the clear button of a field not being edited starts editing
+    // too, as on the platform.
+    auto keep = shared_from_this();
+    becomeFirstResponder();
+    if (clearing)
+        clear();
 }
 
 bool TextField::replace(TextRange range, const std::string& replacement) {
@@ -108,6 +159,23 @@ void TextField::draw(Canvas& canvas, const Rect& rect) {
     }
     double inset = borderStyle_ == TextBorderStyle::None ? 0 : 7;
     Rect area = b.insetBy(inset, 0);
+    if (isClearButtonShown()) {
+        Rect button = clearButtonRect();
+        area = Rect(area.minX(), area.minY(), std::max(0.0, button.minX() - area.minX()),
+                    area.height());
+        Point c{button.midX(), button.midY()};
+        double r = kClearDiscDiameter / 2;
+        canvas.fill(Path::ellipse(Rect(c.x - r, c.y - r, 2 * r, 2 * r)), kClearDisc);
+        Path cross;
+        cross.moveTo({c.x - kClearCrossHalf, c.y - kClearCrossHalf});
+        cross.lineTo({c.x + kClearCrossHalf, c.y + kClearCrossHalf});
+        cross.moveTo({c.x + kClearCrossHalf, c.y - kClearCrossHalf});
+        cross.lineTo({c.x - kClearCrossHalf, c.y + kClearCrossHalf});
+        StrokeStyle line;
+        line.width = 1.5;
+        line.cap = LineCap::Round;
+        canvas.stroke(cross, Color::whiteColor(), line);
+    }
     bool showPlaceholder = text_.empty();
     const std::string& shown = showPlaceholder ? placeholder_ : text_;
     if (shown.empty())

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line editable text. Typing comes from the simulator or a test
 // (insertText, deleteBackward, pressReturn, clear) and goes through the
-// delegate as the platform's keyboard does.
+// delegate as the platform's keyboard does. Its clear button, where its mode
+// shows it and there is text, empties the field when tapped.
 
 #include <memory>
 #include <string>
@@ -67,8 +68,17 @@ class TextField : public Control {
     bool insertText(const std::string& text);
     bool deleteBackward();
     bool replace(TextRange range, const std::string& replacement);
+    // The clear button's action: asks the delegate, then empties the text.
     bool clear();
     bool pressReturn();
+
+    // Whether the clear button shows now: its mode allows it in the
+    // current editing state and the field holds text.
+    bool isClearButtonShown() const;
+    // Where the clear button is, in the field's coordinates: the whole
+    // height at its trailing end, as wide as a finger takes. Shown or not.
+    Rect clearButtonRect() const;
+    static constexpr double kClearButtonWidth = 30;
 
     bool canBecomeFirstResponder() const override { return isEnabled(); }
     bool becomeFirstResponder() override;
@@ -78,6 +88,9 @@ class TextField : public Control {
     // Draws from state it does not report: no picture of it is kept.
     bool keepsItsDrawing() const override { return false; }
     bool setLayoutProperty(const std::string& name, const LayoutValue& value) override;
+
+    void touchesBegan(const Touches& touches) override;
+    void touchesEnded(const Touches& touches) override;
 
   protected:
     void trackingEnded(bool inside) override;
@@ -94,6 +107,9 @@ class TextField : public Control {
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     std::weak_ptr<TextFieldDelegate> delegate_;
     bool editing_ = false;
+    // The finger went down on the clear button, and came up on it.
+    bool touchOnClearButton_ = false;
+    bool releasedOnClearButton_ = false;
 };
 
 }  // namespace platform

@@ -1,9 +1,15 @@
 #pragma once
-// The colour picker: a selected colour that a person changes (each change is
-// told to the delegate), with or without alpha, and a Done button that
-// dismisses the picker and tells the delegate it finished.
+// The colour picker: a sheet along the bottom of the screen with a grid of
+// colours (a row of greys, then twelve hues from dark to light) and a hex
+// field, over a Done button. Each colour a person picks (a tap on the grid, a
+// whole hex colour typed) is told to the delegate at once; Done dismisses
+// the picker and tells the delegate it finished. A script answers with a
+// colour as "#RRGGBB" (see SystemSheet::answerOther).
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/graphics/Color.hpp"
 #include "platform/ui/sheets/SystemSheet.hpp"
@@ -11,6 +17,8 @@
 namespace platform {
 
 class ColorPickerViewController;
+class Label;
+class TextField;
 
 class ColorPickerViewControllerDelegate {
   public:
@@ -22,6 +30,11 @@ class ColorPickerViewControllerDelegate {
 
 class ColorPickerViewController : public SystemSheet {
   public:
+    static constexpr int kGridColumns = 12;
+    static constexpr int kGridRows = 10;
+    // The grid's colours, row by row from the top left.
+    static const std::array<Color, kGridColumns * kGridRows>& gridColors();
+
     Color selectedColor() const { return selected_; }
     // Set by the app: the delegate hears nothing.
     void setSelectedColor(Color color);
@@ -38,19 +51,50 @@ class ColorPickerViewController : public SystemSheet {
     // the picker is not on the screen.
     bool pickColor(Color color, bool continuously = false);
 
+    // "#RRGGBB" (or "#RRGGBBAA" when alpha is supported), the "#" optional,
+    // hex digits in either case, blanks around allowed. Nothing for any
+    // other text.
+    std::optional<Color> colorFromHex(const std::string& text) const;
+    // "#RRGGBB", or "#RRGGBBAA" for a colour that is not opaque.
+    static std::string hexText(Color color);
+
+    // Where the grid's cell is on the screen (window coordinates) while the
+    // picker shows; nothing when it does not, or the cell is out of range.
+    std::optional<Rect> gridCellFrame(int row, int column) const;
+    // The hex field while the picker shows.
+    std::shared_ptr<TextField> hexField() const { return hexField_.lock(); }
+
     static constexpr const char* kDoneTitle = "Done";
+    static constexpr const char* kTitle = "Colours";
+    static constexpr const char* kHexLabel = "Hex colour";
 
     std::string kind() const override { return "colour"; }
-    std::string sheetMessage() const override;
+    std::string sheetTitle() const override { return kTitle; }
     std::vector<SheetButton> buttons() const override { return {{kDoneTitle}}; }
+    std::string otherAnswers() const override;
+
+    void viewWillTransitionToSize(Size size, TransitionCoordinator& coordinator) override;
 
   protected:
     void buttonPressed(const std::string& title) override;
+    SheetPlacement placement() const override { return SheetPlacement::Bottom; }
+    std::shared_ptr<View> panelContent(double width, double maxHeight) override;
+    bool takeOtherAnswer(const std::string& answer) override;
 
   private:
+    class Grid;
+    // Shows the selected colour in the grid, the sample and, unless the
+    // person is typing there, the hex field.
+    void showSelection();
+    void hexChanged();
+    void hexEnded();
+
     Color selected_ = Color::whiteColor();
     bool supportsAlpha_ = true;
     std::weak_ptr<ColorPickerViewControllerDelegate> delegate_;
+    std::weak_ptr<Grid> grid_;
+    std::weak_ptr<View> sample_;
+    std::weak_ptr<TextField> hexField_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Services.hpp"
 #include "platform/graphics/Font.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"
@@ -109,8 +110,19 @@ void SystemSheet::refreshPanel() {
     addText(sheetMessage(), Font::system(13));
     y += kPadding - 6;
 
+    const std::vector<SheetButton> list = buttons();
+    const double buttonsHeight = static_cast<double>(list.size()) * (1 + kButtonHeight);
+    // The panel stays clear of the status bar and the screen's edges.
+    const double top = std::max(kScreenMargin, Application::shared().statusBarFrame().maxY());
+    const double room = screen.height() - top - kScreenMargin - y - kPadding - buttonsHeight;
+    if (auto content = panelContent(panelWidth, std::max(0.0, room))) {
+        content->setFrame(Rect(0, y, panelWidth, content->frame().height()));
+        panel->addSubview(content);
+        y += content->frame().height() + kPadding;
+    }
+
     std::weak_ptr<SystemSheet> weakSelf = std::static_pointer_cast<SystemSheet>(shared_from_this());
-    for (const SheetButton& b : buttons()) {
+    for (const SheetButton& b : list) {
         auto line = std::make_shared<View>(Rect(0, y, panelWidth, 1));
         line->setBackgroundColor(kSeparator);
         panel->addSubview(line);
@@ -178,6 +190,15 @@ bool SystemSheet::answer(const std::string& buttonTitle) {
     auto keep = shared_from_this();
     buttonPressed(buttonTitle);
     return true;
+}
+
+bool SystemSheet::answerOther(const std::string& answer) {
+    if (!isPresented()) {
+        log("The %@ sheet is not on the screen; \"%@\" was not taken", kind(), answer);
+        return false;
+    }
+    auto keep = shared_from_this();
+    return takeOtherAnswer(answer);
 }
 
 void SystemSheet::keepOutboxFile(const std::optional<std::string>& path) {

@@ -42,6 +42,13 @@ class SystemSheet : public ViewController {
     // Presses the button of that title, as a tap on it does. False (and
     // nothing happens) when the sheet is not presented or has no such button.
     bool answer(const std::string& buttonTitle);
+    // An answer that is no button's title, for a sheet where a person
+    // chooses or types more than a button (the colour picker takes a colour
+    // as "#RRGGBB"). False (and nothing happens) when the sheet is not
+    // presented or does not take it; otherAnswers() says what it takes, for
+    // the person ("" when nothing).
+    bool answerOther(const std::string& answer);
+    virtual std::string otherAnswers() const { return ""; }
     bool isPresented() const { return presentingViewController() != nullptr; }
 
     // The files this sheet left in the Outbox.
@@ -71,6 +78,12 @@ class SystemSheet : public ViewController {
     // leave the Outbox files.
     virtual void handOn() {}
     virtual SheetPlacement placement() const { return SheetPlacement::Centre; }
+    // A view of the sheet's own between the texts and the buttons, `width`
+    // wide and at most `maxHeight` high (its frame's height is kept); none
+    // by default. Made again each time the panel is.
+    virtual std::shared_ptr<View> panelContent(double width, double maxHeight) { return nullptr; }
+    // Takes an answer that is no button's title (see answerOther).
+    virtual bool takeOtherAnswer(const std::string& answer) { return false; }
     void keepOutboxFile(const std::optional<std::string>& path);
     // Draws the panel again after its texts or buttons changed on the screen.
     void refreshPanel();

@@ -1,8 +1,13 @@
 #include "app/simulator/Simulator.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -623,6 +628,202 @@ TEST_F(SimulatorTest, RotationFollowsTheAppsSetting) {
     platform::Image shot = platform::Image::fromPNGFile(shots() + "/turned.png");
     EXPECT_EQ(shot.pixelWidth(), 844 * 3);
     EXPECT_EQ(shot.pixelHeight(), 390 * 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen that takes no change of the field's text.
+struct RefusingDelegate : platform::TextFieldDelegate {
+    bool shouldChangeCharacters(platform::TextField&, platform::TextRange,
+                                const std::string&) override {
+        return false;
+    }
+};
+
+// The app in the background used to take every command: after `background`,
+// `tap addMarkerBtn` still added a point to the measurement.
+TEST_F(SimulatorTest, TheAppInTheBackgroundTakesNoCommandOfItsScreen) {
+    auto delegate = std::make_shared<VEDelegate>();
+    Simulator sim(setupWith([delegate] { return delegate; }));
+    ASSERT_TRUE(sim.launch());
+    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+        delegate->window->rootViewController());
+    auto screen =
+        std::dynamic_pointer_cast<VelmorantViewController>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    for (const char* line : {"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5",
+                             "tap 195 600", "wait 0.5", "tap topbarSearchField"})
+        ASSERT_TRUE(sim.execute(line).ok) << line;
+
+    ASSERT_TRUE(sim.execute("background").ok);
+    const char* refused[] = {"tap addMarkerBtn",
+                             "doubletap 195 400",
+                             "drag 100 300 200 300",
+                             "pan 52.5 13.4",
+                             "zoom 12",
+                             "type Berlin",
+                             "clear",
+                             "return",
+                             "menu 1",
+                             "answer OK",
+                             "rotate landscape",
+                             "screenshot unseen",
+                             "texts"};
+    for (const char* line : refused) {
+        CommandResult r = sim.execute(line);
+        EXPECT_FALSE(r.ok) << line;
+        std::string name(line, std::string(line).find(' ') == std::string::npos
+                                   ? std::string(line).size()
+                                   : std::string(line).find(' '));
+        EXPECT_EQ(r.error, name +
+                               ": the app is in the background, not on the screen (foreground "
+                               "brings it back)");
+    }
+    EXPECT_FALSE(sim.pinch({195, 400}, 1).ok);
+    EXPECT_TRUE(screen->pointsArray->empty());
+    EXPECT_EQ(screen->topbarSearchField->text(), "");
+    EXPECT_FALSE(platform::FileManager::fileExists(shots() + "/unseen.png"));
+
+    // Time passes and the geocoder learns places while the app is away.
+    for (const char* line : {"wait 1", "place Home 52.5 13.4", "help", "background"})
+        EXPECT_TRUE(sim.execute(line).ok) << line;
+    ASSERT_TRUE(sim.execute("foreground").ok);
+    ASSERT_TRUE(sim.execute("tap addMarkerBtn").ok);
+    EXPECT_EQ(screen->pointsArray->size(), 1u);
+}
+
+// A script could only add to a field's text: `type` appends, and nothing
+// emptied a field.
+TEST_F(SimulatorTest, ClearEmptiesTheFocusedFieldForWhatIsTypedNext) {
+    auto delegate = std::make_shared<TestDelegate>();
+    Simulator sim(setupWith([delegate] { return delegate; }));
+    ASSERT_TRUE(sim.launch());
+    TestScreen& screen = *delegate->screen;
+    EXPECT_EQ(sim.execute("clear").error, "clear: no text field has the focus (tap one first)");
+
+    for (const char* line : {"tap nameField", "type North", "clear", "type South"})
+        ASSERT_TRUE(sim.execute(line).ok) << line;
+    EXPECT_EQ(screen.nameField->text(), "South");
+    ASSERT_TRUE(sim.execute("clear").ok);
+    ASSERT_TRUE(sim.execute("clear").ok) << "an empty field stays empty";
+    EXPECT_EQ(screen.nameField->text(), "");
+
+    // The screen decides: one that refuses the change keeps the text.
+    screen.nameField->setText("Kept");
+    auto refusing = std::make_shared<RefusingDelegate>();
+    screen.nameField->setDelegate(refusing);
+    EXPECT_EQ(sim.execute("clear").error,
+              "clear: the field kept its text (the screen did not take the change)");
+    EXPECT_EQ(screen.nameField->text(), "Kept");
+}
+
+// The search field's clear button did nothing; it now empties the field
+// and the search's results, as the clear command does.
+TEST_F(SimulatorTest, TheSearchFieldsClearButtonEmptiesIt) {
+    auto delegate = std::make_shared<VEDelegate>();
+    Simulator sim(setupWith([delegate] { return delegate; }));
+    ASSERT_TRUE(sim.launch());
+    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+        delegate->window->rootViewController());
+    auto screen =
+        std::dynamic_pointer_cast<VelmorantViewController>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    for (const char* line : {"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5",
+                             "tap 195 600", "wait 0.5"})
+        ASSERT_TRUE(sim.execute(line).ok) << line;
+    auto& field = *screen->topbarSearchField;
+
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "the button" : "the command");
+        for (const char* line : {"tap topbarSearchField", "type \"Tempelhofer Feld\""})
+            ASSERT_TRUE(sim.execute(line).ok) << line;
+        ASSERT_EQ(field.text(), "Tempelhofer Feld");
+        ASSERT_TRUE(field.isClearButtonShown());
+        if (way == 0) {
+            platform::Rect button = field.convertRectTo(field.clearButtonRect(), nullptr);
+            ASSERT_TRUE(
+                sim.execute(platform::format("tap %g %g", button.midX(), button.midY())).ok);
+        } else {
+            ASSERT_TRUE(sim.execute("clear").ok);
+        }
+        EXPECT_EQ(field.text(), "");
+        EXPECT_TRUE(screen->searchArray.empty());
+        EXPECT_TRUE(field.isFirstResponder());
+        ASSERT_TRUE(sim.execute("type Berlin").ok);
+        EXPECT_EQ(field.text(), "Berlin");
+        ASSERT_TRUE(sim.execute("clear").ok);
+        ASSERT_TRUE(sim.execute("return").ok);
+    }
+}
+
+// A home that cannot hold the app's files used to let the app launch and
+// report "cannot make the folder" over and over, then exit with 0.
+TEST_F(SimulatorTest, AnUnusableHomeStopsBeforeTheLaunchWithCodeTwo) {
+    const std::string file = home() + "/a-file";
+    std::ofstream(file) << "not a folder";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--home", file}, "velmorant: --home: " + file + " is not a folder"},
+        {{"--home", file + "/home"}, "velmorant: --home: cannot make the folder " + file + "/home"},
+        {{"--home", "/proc/velmorant-home"},
+         "velmorant: --home: cannot make the folder /proc/velmorant-home"},
+        {{"--home", home() + "/fine", "--shots", file},
+         "velmorant: --shots: " + file + " is not a folder"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--session", writeScript("tap addMarkerBtn\n")});
+        Run run = runProgram(all);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err.rfind(message, 0), 0u) << run.err;
+        // One line, and nothing launched.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(contains(run.out, "app home:")) << run.out;
+    }
+    EXPECT_EQ(platform::FileManager::readFile(file), "not a folder");
+}
+
+// The app's log lines ("landscape 0" at each layout, "dbPath …") went to the
+// terminal among the session's steps; they go to the log in the app home.
+TEST_F(SimulatorTest, TheAppsLogGoesToAFileInTheHomeNamedAtTheEnd) {
+    const std::string log = home() + "/velmorant.log";
+    std::ofstream(log) << "an earlier run\n";
+    std::string script = writeScript("wait 1\nscreenshot one\n");
+    // The process's own standard error, where the log's lines went, is
+    // caught in a file for the run.
+    const std::string caught = home() + "/stderr.txt";
+    std::fflush(stderr);
+    const int savedError = ::dup(STDERR_FILENO);
+    ASSERT_GE(savedError, 0);
+    const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    Run run = runProgram({"--home", home(), "--session", script});
+    std::fflush(stderr);
+    ::dup2(savedError, STDERR_FILENO);
+    ::close(savedError);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string processError = platform::FileManager::readFile(caught).value_or("<none>");
+    for (const std::string* stream :
+         std::initializer_list<const std::string*>{&run.out, &run.err, &processError}) {
+        EXPECT_FALSE(contains(*stream, "landscape ")) << *stream;
+        EXPECT_FALSE(contains(*stream, "dbPath")) << *stream;
+    }
+    EXPECT_EQ(processError, "");
+    EXPECT_EQ(run.err, "");
+    const std::string ending = "The app's log is in " + log + "\n";
+    ASSERT_GE(run.out.size(), ending.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - ending.size()), ending) << run.out;
+
+    auto text = platform::FileManager::readFile(log);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->rfind("an earlier run\n---- velmorant: phone (390 x 844, portrait), ", 0), 0u)
+        << *text;
+    EXPECT_TRUE(contains(*text, "\nlandscape 0\n")) << *text;
+    EXPECT_TRUE(contains(*text, "\ndbPath ")) << *text;
 }
 
 }  // namespace

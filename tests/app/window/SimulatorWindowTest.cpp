@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/PolygonArea.hpp>
@@ -35,6 +37,8 @@
 #include "app/simulator/Simulator.hpp"
 #include "app/simulator/ViewFinder.hpp"
 #include "app/window/WindowFrame.hpp"
+#include "library/MeasurementViewController.hpp"
+#include "library/PointInfoCell.hpp"
 #include "measure/VEDelegate.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/Format.hpp"
@@ -42,8 +46,11 @@
 #include "platform/graphics/Image.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/TableView.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/ui/sheets/ColorPickerViewController.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/ServiceSettingsFile.hpp"
 
@@ -519,6 +526,115 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
+// The steps to a triangle's shape detail with its colour picker open, as
+// commands, and where a person's mouse goes in it on a phone: a cell of the
+// picker's grid, its Done button, and the detail's colour swatch after.
+struct ColourSteps {
+    std::vector<std::string> toPicker;
+    platform::Point cell;
+    platform::Point done;
+    platform::Point swatch;
+};
+
+bool colourNear(const platform::Color& a, const platform::Color& b) {
+    return std::fabs(a.red - b.red) < 0.02 && std::fabs(a.green - b.green) < 0.02 &&
+           std::fabs(a.blue - b.blue) < 0.02;
+}
+
+// The grid's cell clicked: hue 240° at 32.5 % lightness, HSL to RGB by hand.
+constexpr int kClickedRow = 3, kClickedColumn = 8;
+constexpr const char* kClickedHex = "#0000A6";
+
+class ColourWindowTest : public SimulatorWindowTest {
+  protected:
+    ColourSteps measureColourSteps() {
+        testsupport::writeServiceSettings(kClosedServices);
+        platform::UserDefaults::standard().setBool(true, kKeyShowGuide0);
+        if (!platform::UserDefaults::standard().synchronize())
+            return {};
+        auto delegate = std::make_shared<VEDelegate>();
+        simulator::Setup setup;
+        setup.home = home();
+        setup.shots = home() + "/Screenshots";
+        setup.makeDelegate = [delegate] { return delegate; };
+        simulator::Simulator sim(setup);
+        ColourSteps steps;
+        if (!sim.launch())
+            return steps;
+        auto execute = [&](const std::vector<std::string>& lines) {
+            for (const auto& line : lines) {
+                if (!sim.execute(line).ok)
+                    return false;
+            }
+            return true;
+        };
+        std::vector<std::string> triangle = {
+            "pan 52.4750 13.4000", "zoom 15",          "pan 52.4740 13.3980", "tap addMarkerBtn",
+            "pan 52.4790 13.3990", "tap addMarkerBtn", "pan 52.4760 13.4060", "tap addMarkerBtn",
+            "pan 52.4745 13.4010"};
+        if (!execute(triangle))
+            return steps;
+        auto window = platform::Application::shared().keyWindow();
+        auto navigation =
+            std::dynamic_pointer_cast<platform::NavigationController>(window->rootViewController());
+        auto screen =
+            std::dynamic_pointer_cast<VelmorantViewController>(navigation->topViewController());
+        platform::Point inside = screen->mapView->pointForCoordinate({52.4774, 13.3998}, nullptr);
+        std::vector<std::string> open = {"tap " + pointArgs(inside), "wait 0.6",
+                                         "tap \"Shape colour\"", "wait 0.5"};
+        if (!execute(open))
+            return steps;
+        auto picker = platform::SystemSheet::presented<platform::ColorPickerViewController>();
+        if (!picker)
+            return steps;
+        window->layoutIfNeeded();
+        auto cell = picker->gridCellFrame(kClickedRow, kClickedColumn);
+        auto done = simulator::findViewByTitle(*window, "Done");
+        if (!cell || !done)
+            return steps;
+        steps.cell = {cell->midX(), cell->midY()};
+        steps.done = simulator::touchPointOf(*window, *done);
+        if (!execute({std::string("answer \"") + kClickedHex + "\"", "answer Done", "wait 0.5"}))
+            return steps;
+        auto detail =
+            std::dynamic_pointer_cast<MeasurementViewController>(navigation->topViewController());
+        auto table = detail ? detail->tableView.lock() : nullptr;
+        if (!table)
+            return steps;
+        table->layoutIfNeeded();
+        auto row = std::dynamic_pointer_cast<PointInfoCell>(table->cellForRow(
+            platform::IndexPath::forRow(static_cast<int>(detail->infosCount - 1), 1)));
+        if (!row)
+            return steps;
+        steps.swatch = simulator::touchPointOf(*window, *row->bgColorView.lock());
+        triangle.insert(triangle.end(), open.begin(), open.end());
+        steps.toPicker = triangle;
+        return steps;
+    }
+
+    // Every text of the stored measurements' rows, joined.
+    std::string storedPlanTexts() const {
+        sqlite3* db = nullptr;
+        std::string all;
+        if (sqlite3_open_v2((childHome() + "/Documents/velmorant.db").c_str(), &db,
+                            SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, "select * from plan", -1, &statement, nullptr) ==
+                SQLITE_OK) {
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                        if (auto text = sqlite3_column_text(statement, i))
+                            all += std::string(reinterpret_cast<const char*>(text)) + "|";
+                    }
+                }
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return all;
+    }
+};
+
 TEST_F(SimulatorWindowTest, WithoutADisplayTheWindowIsRefusedWithExitCodeTwo) {
     Child program({{kProgram, "--window", "--home", childHome()},
                    {},
@@ -642,6 +758,72 @@ TEST_F(SimulatorWindowTest, TheMouseAndKeyboardMeasureATriangleInTheWindowUnderX
     // Text and edges are drawn at another scale, so they differ a little.
     EXPECT_LT(d.meanPerChannel, 3.0);
     EXPECT_LT(d.shareFarApart, 0.01);
+
+    program.send("quit");
+    std::optional<int> code = program.waitExit(20);
+    EXPECT_EQ(code, std::optional<int>(0)) << program.output();
+}
+
+// The colour picker offered no colour; now a click on its grid chooses one,
+// which the shape's row shows when Done is clicked and a save stores.
+TEST_F(ColourWindowTest, AColourIsChosenWithTheMouseInTheWindowUnderXvfb) {
+    const std::string xvfb = findProgram("Xvfb"), xdotool = findProgram("xdotool");
+    if (xvfb.empty() || xdotool.empty())
+        GTEST_SKIP() << "Xvfb and xdotool are needed (make deps installs them)";
+
+    const ColourSteps steps = measureColourSteps();
+    ASSERT_FALSE(steps.toPicker.empty()) << "the reference run on the virtual clock failed";
+
+    VirtualDisplay display(xvfb);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    writeChildSettings();
+    Child program({{kProgram, "--window", "--device", "phone", "--home", childHome()},
+                   {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", leakSuppressions()},
+                   {"WAYLAND_DISPLAY"},
+                   true,
+                   true,
+                   -1});
+    ASSERT_TRUE(program.started());
+    auto found = runTool({xdotool, "search", "--sync", "--onlyvisible", "--name",
+                          "^Velmorant - phone, 390 x 844, portrait$"},
+                         display.name(), 30);
+    ASSERT_TRUE(found && !words(*found).empty()) << program.output();
+    const std::string id = words(*found).front();
+    auto click = [&](platform::Point p) {
+        std::vector<std::string> args{xdotool, "mousemove", "--window", id};
+        for (const auto& w : words(pointArgs(p)))
+            args.push_back(w);
+        args.insert(args.end(), {"click", "1"});
+        return runTool(args, display.name()).has_value();
+    };
+    // The commands have run, and the clicks before them arrived, once the
+    // texts printed after a short wait show `expected`.
+    auto shows = [&](const std::string& expected) {
+        program.send("wait 0.3");
+        program.send("texts");
+        return program.readUntil(expected, 60);
+    };
+
+    for (const auto& line : steps.toPicker)
+        program.send(line);
+    ASSERT_TRUE(shows("#ECEFF1")) << program.rest();
+
+    ASSERT_TRUE(click(steps.cell));
+    ASSERT_TRUE(shows(kClickedHex)) << program.rest();
+    ASSERT_TRUE(click(steps.done));
+    ASSERT_TRUE(shows("Shape colour")) << program.rest();
+    program.send("screenshot chosen");
+    ASSERT_TRUE(program.readUntil("chosen.png", 30)) << program.rest();
+    platform::Image shot = platform::Image::fromPNGFile(childHome() + "/Screenshots/chosen.png", 3);
+    ASSERT_FALSE(shot.isEmpty());
+    // The colour row's swatch.
+    EXPECT_TRUE(colourNear(shot.colorAt(steps.swatch), platform::Color::rgba8(0, 0, 0xA6)));
+    EXPECT_EQ(storedPlanTexts().find(kClickedHex), std::string::npos) << "stored only with a save";
+
+    // The detail's save button stores the measurement with the colour.
+    program.send("tap saveBtn");
+    ASSERT_TRUE(shows("Shape colour")) << program.rest();
+    EXPECT_NE(storedPlanTexts().find(kClickedHex), std::string::npos) << storedPlanTexts();
 
     program.send("quit");
     std::optional<int> code = program.waitExit(20);
