@@ -601,7 +601,7 @@ void MeasurementViewController::deleteMarker(const std::shared_ptr<MarkerObj>& m
     if (!marker)
         return;
     // Only a point that has a row in the store has one to delete.
-    if (marker->lid != 0 && !VEDataMgr::deleteMarker(*marker))
+    if (marker->lid != 0 && nMeasureObj && !VEDataMgr::deleteMarker(*nMeasureObj, *marker))
         platform::log("point %ld: its row was not deleted", static_cast<long>(marker->mId));
     // The measuring screen that opened this one takes the point off its map
     // and out of its lists; opened from the saved list, the lists are ours
