@@ -1002,6 +1002,7 @@ bool VEDataMgr::deleteMarker(NewMeasureObj& measure, const MarkerObj& marker) {
         measure.names = texts->first;
         measure.colors = texts->second;
     }
+    replaceThumbnail(measure);
     return true;
 }
 

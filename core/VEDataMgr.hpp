@@ -89,9 +89,11 @@ class VEDataMgr {
     // Deletes the row of one point of `measure`; in the same transaction a
     // point that ended its shape hands that mark to the point before it, and
     // a shape left without rows takes its name and colour out of `l1` and
-    // `l2`, which `names` and `colors` then repeat. False, and nothing
-    // changed, when the point has no row in this measurement or the delete
-    // failed.
+    // `l2`, which `names` and `colors` then repeat. After the commit the list
+    // thumbnail is made again from the shapes' pictures, as a save makes it,
+    // so the caller draws the changed shape's picture first. False, and
+    // nothing changed, when the point has no row in this measurement or the
+    // delete failed.
     [[nodiscard]] static bool deleteMarker(NewMeasureObj& measure, const MarkerObj& marker);
 
     // Writes the altitude of every point of the shape in one transaction on

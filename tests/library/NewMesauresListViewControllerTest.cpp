@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "Toolbox/Toolbox.hpp"
+#include "core/VECoreManager.hpp"
 #include "library/MarkerViewController.hpp"
 #include "library/MeasureTextShare.hpp"
 #include "library/MeasurementViewController.hpp"
@@ -599,4 +600,63 @@ TEST_F(NewMesauresListViewControllerTest, AShapeEmptiedOnItsDetailTakesItsNameAn
         navigation()->popViewController(false);
         settle();
     }
+}
+
+// A corner deleted on the shape detail left the shape's picture as it was:
+// the measurement's shape row and the list's thumbnail kept showing the
+// whole square, also after a save, until the measurement was opened and
+// saved once more.
+TEST_F(NewMesauresListViewControllerTest, APointDeletedOnTheShapeDetailLeavesItsPictures) {
+    launch();
+    // A square, north up in its picture: deleting its south-east corner
+    // leaves a triangle whose south-east half is empty.
+    auto square = librarytest::plainShape(
+        ShapeTypePolygon,
+        {{47.3790, 8.5400}, {47.3790, 8.5430}, {47.3770, 8.5430}, {47.3770, 8.5400}});
+    square->shapeImg = VECoreManager::getShapeScreenshot(*square);
+    const int64_t id = save("Orchard", {square}).measure->newMeasureId;
+    // Inside the square, and inside the triangle too (north-west); inside
+    // the square only (south-east), in a picture with a margin round the
+    // shape.
+    auto covers = [](const platform::Image& picture, double x, double y) {
+        const platform::Size size = picture.size();
+        return picture.colorAt({size.width * x, size.height * y}).alpha > 0.5;
+    };
+    auto expectTriangle = [&](const platform::Image& picture, const char* which) {
+        SCOPED_TRACE(which);
+        ASSERT_FALSE(picture.isEmpty());
+        EXPECT_TRUE(covers(picture, 0.3, 0.3));
+        EXPECT_FALSE(covers(picture, 0.75, 0.75));  // was covered
+    };
+    const platform::Image before = platform::Image::fromPNGFile(thumbnailPath(id));
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(covers(before, 0.3, 0.3) && covers(before, 0.75, 0.75));
+
+    auto list = openList();
+    ASSERT_TRUE(list);
+    tapRow(tableOf(*list), IndexPath::forRow(0, 0));
+    auto detail = std::dynamic_pointer_cast<NewMeasureViewController>(top());
+    ASSERT_TRUE(detail);
+    tapRow(*detail->tableView.lock(),
+           IndexPath::forRow(0, NewMeasureViewController::SectionShapes));
+    auto shapeDetail = std::dynamic_pointer_cast<MeasurementViewController>(top());
+    ASSERT_TRUE(shapeDetail);
+    tapRow(*shapeDetail->tableView.lock(), IndexPath::forRow(0, 4));  // point 3
+    auto pointDetail = std::dynamic_pointer_cast<MarkerViewController>(top());
+    ASSERT_TRUE(pointDetail);
+    tapRow(*pointDetail->tableView.lock(), IndexPath::forRow(1, 2));
+    ASSERT_TRUE(platform::SystemSheet::presented<platform::AlertController>()->answer("Yes"));
+    settle();
+    navigation()->popViewController(false);
+    settle();
+
+    const auto& shape = detail->nMeasureObj->shapesArray.front();
+    ASSERT_TRUE(shape->shapeImg);
+    expectTriangle(*shape->shapeImg, "the shape's row");
+    expectTriangle(platform::Image::fromPNGFile(thumbnailPath(id)), "the thumbnail file");
+    navigation()->popViewController(false);
+    settle();
+    auto row = rowAt<NewMeasureCell>(tableOf(*list), IndexPath::forRow(0, 0));
+    ASSERT_TRUE(row);
+    expectTriangle(row->protraitImgView.lock()->image(), "the list's row");
 }
