@@ -104,6 +104,13 @@ constexpr const char* kSelectEnd = "select isend from point where id = ? and lid
 constexpr const char* kSelectRowBefore =
     "select id, isend from point where lid = ? and id < ? order by id desc limit 1";
 constexpr const char* kMarkEnd = "update point set isend = 1 where id = ?";
+// A shape is the run of rows after the last end mark before it, so its place
+// among the measurement's shapes, and in the names and colours columns, is
+// the number of end marks before its rows.
+constexpr const char* kCountEndsBefore =
+    "select count(*) from point where lid = ? and id < ? and cast(isend as integer) = 1";
+constexpr const char* kSelectShapeTexts = "select l1, l2 from plan where id = ?";
+constexpr const char* kUpdateShapeTexts = "update plan set l1 = ?, l2 = ? where id = ?";
 constexpr const char* kUpdateAltitude = "update point set d1 = ? where id = ? and lid = ?";
 
 constexpr int64_t kPageSize = 50;
@@ -574,6 +581,49 @@ void leaveOut(NewMeasureObj& measure, MarkerList& points,
     points.erase(std::remove_if(points.begin(), points.end(), isMisplaced), points.end());
 }
 
+// Takes the name and colour of the shape whose only row `marker` was out of
+// the plan row's columns, inside the caller's transaction (the row is gone
+// already); answers both columns as they now stand, or nothing when a
+// statement failed. A column holding fewer texts than there are shapes
+// keeps what it has: the shapes past its end had no text of their own.
+std::optional<std::pair<std::string, std::string>> withoutShapeTexts(Connection& db,
+                                                                     const MarkerObj& marker) {
+    int64_t shapeAt = 0;
+    {
+        Statement count(db, kCountEndsBefore);
+        if (count.bind(1, marker.lid).bind(2, marker.mId).step() != SQLITE_ROW) {
+            return std::nullopt;
+        }
+        shapeAt = count.int64(0);
+    }
+    std::string names;
+    std::string colors;
+    {
+        Statement select(db, kSelectShapeTexts);
+        if (select.bind(1, marker.lid).step() != SQLITE_ROW) {
+            return std::nullopt;
+        }
+        names = select.text(0);
+        colors = select.text(1);
+    }
+    bool changed = false;
+    for (std::string* column : {&names, &colors}) {
+        std::vector<std::string> texts = VEDataMgr::splitShapeTexts(*column);
+        if (shapeAt < static_cast<int64_t>(texts.size())) {
+            texts.erase(texts.begin() + shapeAt);
+            *column = VEDataMgr::joinShapeTexts(texts);
+            changed = true;
+        }
+    }
+    if (changed) {
+        Statement update(db, kUpdateShapeTexts);
+        if (!update.bind(1, names).bind(2, colors).bind(3, marker.lid).run()) {
+            return std::nullopt;
+        }
+    }
+    return std::make_pair(names, colors);
+}
+
 // The list thumbnail is the picture of the first shape that has one; a
 // measurement without any loses its old file.
 void replaceThumbnail(const NewMeasureObj& measure) {
@@ -674,6 +724,12 @@ bool VEDataMgr::saveNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) {
     std::vector<std::string> names;
     std::vector<std::string> colors;
     for (const auto& shape : m.shapesArray) {
+        // A shape without points has no rows, so the measurement read back
+        // has no such shape: a name and colour kept for it would go to the
+        // shape after it, and so on to the last.
+        if (shape->pointsArray->empty()) {
+            continue;
+        }
         names.push_back(shape->name.empty() ? platform::localizedString("UNNAMED") : shape->name);
         colors.push_back(shape->strokeColor);
     }
@@ -881,16 +937,19 @@ std::optional<MarkerListRef> VEDataMgr::loadNewMeasureShapes(
     return points;
 }
 
-bool VEDataMgr::deleteMarker(const MarkerObj& marker) {
-    if (marker.lid == 0) {
+bool VEDataMgr::deleteMarker(NewMeasureObj& measure, const MarkerObj& marker) {
+    // A point placed since the last save has no row, and a row of another
+    // measurement is not this one's to delete.
+    if (marker.lid == 0 || marker.lid != measure.newMeasureId) {
         return false;
     }
     Connection db = openDatabase();
     if (!db.isOpen()) {
         return false;
     }
-    // The delete and the end mark it moves commit together: a shape never
-    // loses its end, so it can never run on into the next one.
+    // The delete, the end mark it moves and the names it shifts commit
+    // together: a shape never loses its end, so it can never run on into the
+    // next one, and every shape keeps its own name and colour.
     Transaction transaction(db);
     if (!transaction.isBegun()) {
         return false;
@@ -907,6 +966,9 @@ bool VEDataMgr::deleteMarker(const MarkerObj& marker) {
     if (!remove.bind(1, marker.mId).bind(2, marker.lid).run() || db.changes() != 1) {
         return false;
     }
+    // The deleted end was its shape's only point when no row comes before it
+    // or the one before ends the shape before.
+    bool emptied = false;
     if (wasEnd) {
         Statement before(db, kSelectRowBefore);
         if (!before.isValid()) {
@@ -916,17 +978,32 @@ bool VEDataMgr::deleteMarker(const MarkerObj& marker) {
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             return false;
         }
-        const bool handOver = rc == SQLITE_ROW && before.int64(1) != 1;
-        const int64_t previous = handOver ? before.int64(0) : 0;
+        emptied = rc == SQLITE_DONE || before.int64(1) == 1;
+        const int64_t previous = emptied ? 0 : before.int64(0);
         before.finish();
-        if (handOver) {
+        if (!emptied) {
             Statement mark(db, kMarkEnd);
             if (!mark.bind(1, previous).run()) {
                 return false;
             }
         }
     }
-    return transaction.commit();
+    std::optional<std::pair<std::string, std::string>> texts;
+    if (emptied) {
+        texts = withoutShapeTexts(db, marker);
+        if (!texts) {
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        return false;
+    }
+    if (texts) {
+        measure.names = texts->first;
+        measure.colors = texts->second;
+    }
+    replaceThumbnail(measure);
+    return true;
 }
 
 bool VEDataMgr::updatePointsAltitudes(const MeasurementObj& shape) {

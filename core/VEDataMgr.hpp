@@ -48,10 +48,12 @@ class VEDataMgr {
     // Saves the measurement with all its shapes and points in one
     // transaction: a new one (not in `savedMeasures`) gets a plan row, its id
     // and the first place in the list; a known one gets its plan row updated
-    // and its point rows replaced. On success every point's `mId` is its new
-    // row id, the list thumbnail is rewritten and "SAVED" is shown. On
-    // failure nothing of it reaches the file and nothing is shown; only
-    // `names`, `colors` and the points' `isend` are set either way.
+    // and its point rows replaced. The names and colours are those of the
+    // shapes that have points, the only ones a read gives back. On success
+    // every point's `mId` is its new row id, the list thumbnail is rewritten
+    // and "SAVED" is shown. On failure nothing of it reaches the file and
+    // nothing is shown; only `names`, `colors` and the points' `isend` are
+    // set either way.
     [[nodiscard]] static bool saveNewMeasure(const std::shared_ptr<NewMeasureObj>& measure);
 
     // Deletes the plan row and the point rows in one transaction; only then
@@ -84,10 +86,15 @@ class VEDataMgr {
     static std::optional<MarkerListRef> loadNewMeasureShapes(
         const std::shared_ptr<NewMeasureObj>& measure, size_t* pointsLeftOut = nullptr);
 
-    // Deletes one point's row; a point that ended its shape hands that mark
-    // to the point before it in the same transaction. False when the point
-    // has no row or the delete failed.
-    [[nodiscard]] static bool deleteMarker(const MarkerObj& marker);
+    // Deletes the row of one point of `measure`; in the same transaction a
+    // point that ended its shape hands that mark to the point before it, and
+    // a shape left without rows takes its name and colour out of `l1` and
+    // `l2`, which `names` and `colors` then repeat. After the commit the list
+    // thumbnail is made again from the shapes' pictures, as a save makes it,
+    // so the caller draws the changed shape's picture first. False, and
+    // nothing changed, when the point has no row in this measurement or the
+    // delete failed.
+    [[nodiscard]] static bool deleteMarker(NewMeasureObj& measure, const MarkerObj& marker);
 
     // Writes the altitude of every point of the shape in one transaction on
     // the database queue; the caller waits. True when it committed (points

@@ -600,23 +600,32 @@ void MeasurementViewController::exportByCSV(const std::shared_ptr<platform::Tabl
 void MeasurementViewController::deleteMarker(const std::shared_ptr<MarkerObj>& marker) {
     if (!marker)
         return;
-    // Only a point that has a row in the store has one to delete.
-    if (marker->lid != 0 && !VEDataMgr::deleteMarker(*marker))
-        platform::log("point %ld: its row was not deleted", static_cast<long>(marker->mId));
+    // Held here: the caller's pointer may be an element of the lists the
+    // point leaves below.
+    const std::shared_ptr<MarkerObj> point = marker;
     // The measuring screen that opened this one takes the point off its map
     // and out of its lists; opened from the saved list, the lists are ours
     // to mend.
     if (auto d = delegate.lock())
-        d->deleteMarker(marker);
+        d->deleteMarker(point);
     MarkerList& shapePoints = *measurement->pointsArray;
-    shapePoints.erase(std::remove(shapePoints.begin(), shapePoints.end(), marker),
+    shapePoints.erase(std::remove(shapePoints.begin(), shapePoints.end(), point),
                       shapePoints.end());
-    // The store moved the shape's end to the point before a deleted last one;
+    // The store moves the shape's end to the point before a deleted last one;
     // the shape in memory says the same.
     if (!shapePoints.empty())
         shapePoints.back()->isend = 1;
-    pointsArray->erase(std::remove(pointsArray->begin(), pointsArray->end(), marker),
+    pointsArray->erase(std::remove(pointsArray->begin(), pointsArray->end(), point),
                        pointsArray->end());
+    // The shape's picture is its row's on the measurement detail, and the
+    // list's thumbnail when it is the first shape: drawn again without the
+    // point, as the map row draws it, before the store makes the thumbnail
+    // from it.
+    measurement->shapeImg = mapCell ? mapCell->getShapeScreenshot(measurement)
+                                    : VECoreManager::getShapeScreenshot(*measurement);
+    // Only a point that has a row in the store has one to delete.
+    if (point->lid != 0 && nMeasureObj && !VEDataMgr::deleteMarker(*nMeasureObj, *point))
+        platform::log("point %ld: its row was not deleted", static_cast<long>(point->mId));
 }
 
 void MeasurementViewController::deleteMeasurementPressed() {

@@ -643,7 +643,10 @@ TEST_F(VEDataMgrTest, SinglePointWritesNeverReachAnotherMeasurement) {
     };
     const Op ops[] = {
         {"updateMarker", [&] { return VEDataMgr::updateMarker(*placed); }, false},
-        {"deleteMarker", [&] { return VEDataMgr::deleteMarker(*placed); }, false},
+        {"deleteMarker", [&] { return VEDataMgr::deleteMarker(*mine, *placed); }, false},
+        {"deleteMarker of their point as one of mine",
+         [&] { return VEDataMgr::deleteMarker(*mine, *(*theirs->shapesArray[0]->pointsArray)[0]); },
+         false},
         {"updateMeasurement", [&] { return VEDataMgr::updateMeasurement(shape); }, true},
         {"updatePointsAltitudes", [&] { return VEDataMgr::updatePointsAltitudes(shape); }, true},
     };
@@ -686,10 +689,10 @@ TEST_F(VEDataMgrTest, SinglePointWritesReachTheirOwnRow) {
     EXPECT_EQ(rowOf(*pts[1], "d1"), (Rows{{Cell("12.34568")}}));
     EXPECT_EQ(rowOf(*pts[2], "d1"), (Rows{{Cell("100000000.00000")}}));  // every point of the shape
 
-    ASSERT_TRUE(VEDataMgr::deleteMarker(*pts[1]));
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*m, *pts[1]));
     EXPECT_TRUE(rowOf(*pts[1], "id").empty());
     EXPECT_EQ(one("select count(*) from point"), "2");
-    EXPECT_FALSE(VEDataMgr::deleteMarker(*pts[1]));  // its row is gone
+    EXPECT_FALSE(VEDataMgr::deleteMarker(*m, *pts[1]));  // its row is gone
 }
 
 // Deleting a shape's last point used to leave the shape without an end mark,
@@ -715,21 +718,147 @@ TEST_F(VEDataMgrTest, ADeletedEndHandsItsMarkBackInTheSameTransaction) {
     exec(
         "create trigger refuse before update of isend on point "
         "begin select raise(abort, 'refused'); end");
-    EXPECT_FALSE(VEDataMgr::deleteMarker(*pointOf(0, 2)));
+    EXPECT_FALSE(VEDataMgr::deleteMarker(*m, *pointOf(0, 2)));
     EXPECT_EQ(shapeSizes(), (std::vector<size_t>{3, 1, 3}));
     exec("drop trigger refuse");
 
-    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(0, 2)));
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*m, *pointOf(0, 2)));
     EXPECT_EQ(one("select isend from point where id = " + std::to_string(pointOf(0, 1)->mId)), "1");
     EXPECT_EQ(shapeSizes(), (std::vector<size_t>{2, 1, 3}));  // was {3, 3}
     // The only point of a shape: the shape before keeps its own end.
-    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(1, 0)));
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*m, *pointOf(1, 0)));
     EXPECT_EQ(shapeSizes(), (std::vector<size_t>{2, 3}));
     // A first or middle point moves no mark.
-    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(2, 0)));
-    ASSERT_TRUE(VEDataMgr::deleteMarker(*pointOf(0, 0)));
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*m, *pointOf(2, 0)));
+    ASSERT_TRUE(VEDataMgr::deleteMarker(*m, *pointOf(0, 0)));
     EXPECT_EQ(shapeSizes(), (std::vector<size_t>{1, 2}));
     EXPECT_EQ(one("select count(*) from point where isend = 1"), "2");
+}
+
+// Deleting a shape's only point left its name and colour in the plan row, so
+// on reading every later shape took the name and colour of the shape before
+// it: Field, Well and Fence with Well emptied came back as Field and "Well"
+// (the fence, in Well's colour).
+TEST_F(VEDataMgrTest, AShapeLeftWithoutRowsTakesItsNameAndColourOut) {
+    const std::string wj = "\u2060";
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::vector<int> sizes;
+        std::vector<std::pair<size_t, size_t>> deletes;  // shape, point, in order
+        std::string l1, l2;                              // what the file holds after
+        std::vector<std::string> readBack;               // names of the shapes read back
+    };
+    const std::vector<std::string> fwf = {"Field", "Well", "Fence"};
+    const Case cases[] = {
+        {"the first shape",
+         fwf,
+         {1, 3, 2},
+         {{0, 0}},
+         "Well###Fence",
+         "#000002####000003",
+         {"Well", "Fence"}},
+        {"a middle shape",
+         fwf,
+         {3, 1, 2},
+         {{1, 0}},
+         "Field###Fence",
+         "#000001####000003",
+         {"Field", "Fence"}},
+        {"the last shape",
+         fwf,
+         {3, 2, 1},
+         {{2, 0}},
+         "Field###Well",
+         "#000001####000002",
+         {"Field", "Well"}},
+        {"a middle shape, point by point",
+         fwf,
+         {3, 2, 2},
+         {{1, 1}, {1, 0}},
+         "Field###Fence",
+         "#000001####000003",
+         {"Field", "Fence"}},
+        {"a point of a shape that keeps others",
+         fwf,
+         {3, 2, 2},
+         {{1, 0}},
+         "Field###Well###Fence",
+         "#000001####000002####000003",
+         {"Field", "Well", "Fence"}},
+        // The texts left keep their escapes as the save writes them.
+        {"between names that need escaping",
+         {"a###b", "Well", "c#"},
+         {2, 1, 2},
+         {{1, 0}},
+         "a#" + wj + "#" + wj + "#b###c#",
+         "#000001####000003",
+         {"a###b", "c#"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::shared_ptr<MeasurementObj>> shapes;
+        for (size_t i = 0; i < c.sizes.size(); ++i)
+            shapes.push_back(makeShape(ShapeTypeLine, c.names[i],
+                                       platform::format("#0000%02lX", static_cast<long>(i + 1)),
+                                       c.sizes[i], 48.0 + static_cast<double>(i)));
+        auto m = makeMeasure(shapes);
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+        std::vector<std::shared_ptr<MarkerObj>> doomed;
+        for (const auto& [shape, point] : c.deletes)
+            doomed.push_back((*shapes[shape]->pointsArray)[point]);
+        for (const auto& p : doomed)
+            ASSERT_TRUE(VEDataMgr::deleteMarker(*m, *p));
+
+        const std::string id = std::to_string(m->newMeasureId);
+        EXPECT_EQ(one("select l1 from plan where id = " + id), c.l1);
+        EXPECT_EQ(one("select l2 from plan where id = " + id), c.l2);
+        EXPECT_EQ(m->names, c.l1);
+        EXPECT_EQ(m->colors, c.l2);
+        auto reread = std::make_shared<NewMeasureObj>(*m);
+        ASSERT_TRUE(VEDataMgr::loadNewMeasureShapes(reread));
+        std::vector<std::string> names;
+        for (const auto& shape : reread->shapesArray)
+            names.push_back(shape->name);
+        EXPECT_EQ(names, c.readBack);
+    }
+
+    // A plan row that cannot be written rolls the delete back: the point,
+    // the names and the colours stay, in the file and in memory.
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "Field", "#000001", 2),
+                          makeShape(ShapeTypeLine, "Well", "#000002", 1)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    exec(
+        "create trigger refuse before update of l1 on plan "
+        "begin select raise(abort, 'refused'); end");
+    EXPECT_FALSE(VEDataMgr::deleteMarker(*m, *(*m->shapesArray[1]->pointsArray)[0]));
+    exec("drop trigger refuse");
+    const std::string id = std::to_string(m->newMeasureId);
+    EXPECT_EQ(one("select count(*) from point where lid = " + id), "3");
+    EXPECT_EQ(one("select l1 from plan where id = " + id), "Field###Well");
+    EXPECT_EQ(m->names, "Field###Well");
+    EXPECT_EQ(m->colors, "#000001####000002");
+}
+
+// A shape without points (its only point deleted on the shape detail, which
+// keeps the shape) used to keep its name and colour in the save, so the
+// shape after it was read back under them: "A###B###C" with B empty gave C
+// the name B.
+TEST_F(VEDataMgrTest, AShapeWithoutPointsHasNoNameOrColourInTheFile) {
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "A", "#000001", 2),
+                          makeShape(ShapeTypePolygon, "B", "#000002", 0),
+                          makeShape(ShapeTypeLine, "C", "#000003", 2, 49.0)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    const std::string id = std::to_string(m->newMeasureId);
+    EXPECT_EQ(one("select l1 from plan where id = " + id), "A###C");
+    EXPECT_EQ(one("select l2 from plan where id = " + id), "#000001####000003");
+    ASSERT_EQ(m->shapesArray.size(), 3u);  // the model is the screens' to change
+
+    auto reread = std::make_shared<NewMeasureObj>(*m);
+    ASSERT_TRUE(VEDataMgr::loadNewMeasureShapes(reread));
+    ASSERT_EQ(reread->shapesArray.size(), 2u);
+    EXPECT_EQ(reread->shapesArray[1]->name, "C");
+    EXPECT_EQ(reread->shapesArray[1]->strokeColor, "#000003");
 }
 
 // Another program holding the file for a moment used to make every
@@ -862,11 +991,12 @@ TEST_F(VEDataMgrTest, OnlyInitDatabaseCreatesTheFile) {
     auto& p = *(*m->shapesArray[0]->pointsArray)[0];
     p.lid = 1;
     p.mId = 1;
+    m->newMeasureId = 1;
     EXPECT_FALSE(VEDataMgr::saveNewMeasure(m));
     EXPECT_FALSE(VEDataMgr::updateMarker(p));
     EXPECT_FALSE(VEDataMgr::updateMeasurement(*m->shapesArray[0]));
     EXPECT_FALSE(VEDataMgr::updatePointsAltitudes(*m->shapesArray[0]));
-    EXPECT_FALSE(VEDataMgr::deleteMarker(p));
+    EXPECT_FALSE(VEDataMgr::deleteMarker(*m, p));
     VEDataMgr::loadingNewMeasures();
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(saved().empty());

@@ -2,6 +2,7 @@
 // altitude query against a loopback service and its one transaction in edit
 // mode, the colour, the shares, deleting a point or the shape, and closing.
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <string>
@@ -386,7 +387,13 @@ TEST_F(MeasurementViewControllerTest, ADeletedPointLeavesTheOtherShapesAsTheyWer
                 shapes.push_back(makeShape(types[k], static_cast<int64_t>(k), made[k]));
             auto stored = storedMeasurement(shapes);
             open(stored, shapes[shapeAt], true);
+            // Handed over as the shape's own element: the screen used to read
+            // it again after taking it out of the shape, and so took the
+            // point after it out of the measurement's list.
+            const auto doomed = shapes[shapeAt]->pointsArray->at(pointAt);
             detail->deleteMarker(shapes[shapeAt]->pointsArray->at(pointAt));
+            EXPECT_EQ(stored.points->size(), 8u);
+            EXPECT_EQ(std::count(stored.points->begin(), stored.points->end(), doomed), 0);
 
             std::vector<std::vector<Coordinate>> expected = made;
             expected[shapeAt].erase(expected[shapeAt].begin() + static_cast<long>(pointAt));

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "Toolbox/Toolbox.hpp"
+#include "core/VECoreManager.hpp"
+#include "library/MarkerViewController.hpp"
 #include "library/MeasureTextShare.hpp"
+#include "library/MeasurementViewController.hpp"
 #include "library/NewMeasureViewController.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/FileManager.hpp"
@@ -205,7 +208,7 @@ TEST_F(NewMesauresListViewControllerTest, AMeasurementWithoutPointsOffersToBeDel
     librarytest::SavedMeasure kept = save("Kept", {smallLine(1)});
     librarytest::SavedMeasure emptied = save("Emptied", {smallLine(2)});
     for (const auto& p : *emptied.points)
-        ASSERT_TRUE(VEDataMgr::deleteMarker(*p));
+        ASSERT_TRUE(VEDataMgr::deleteMarker(*emptied.measure, *p));
     relaunchApp();
     auto list = openList();
     ASSERT_TRUE(list);
@@ -489,4 +492,171 @@ TEST_F(NewMesauresListViewControllerTest, PointsWithNoPlaceAreLeftOutOfEveryScre
         ASSERT_EQ(top(), detail);
     }
     EXPECT_EQ(platform::FileManager::readFile(AppGlobals::shared().databasePath), bytes);
+}
+
+namespace {
+
+// The file's names and colours columns of a measurement, read with a
+// connection of the test's own.
+std::pair<std::string, std::string> storedNamesAndColours(int64_t id) {
+    sqlite3* db = nullptr;
+    std::pair<std::string, std::string> columns;
+    EXPECT_EQ(sqlite3_open(AppGlobals::shared().databasePath.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "select l1, l2 from plan where id = ?", -1, &select, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int64(select, 1, id);
+    if (sqlite3_step(select) == SQLITE_ROW) {
+        auto text = [&](int column) {
+            const auto* t = sqlite3_column_text(select, column);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("<null>");
+        };
+        columns = {text(0), text(1)};
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return columns;
+}
+
+}  // namespace
+
+// Deleting a shape's only point on the shape detail left the emptied shape's
+// name and colour in the measurement: reopened, or saved again and reopened,
+// each later shape took the name and colour of the shape before it (the
+// fence came back as "Well" in #445566, and the file kept
+// "Field###Well###Fence").
+TEST_F(NewMesauresListViewControllerTest, AShapeEmptiedOnItsDetailTakesItsNameAndColourAlong) {
+    launch();
+    struct Case {
+        const char* what;
+        bool saveAtOnce;  // on the measurement detail, the emptied shape still in it
+    } cases[] = {{"reopened", false}, {"saved at once, reopened", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = librarytest::plainShape(
+            ShapeTypePolygon, {{47.3760, 8.5400}, {47.3770, 8.5420}, {47.3781, 8.5404}}, "Field",
+            "#112233");
+        auto well =
+            librarytest::plainShape(ShapeTypeCircle, {{47.3790, 8.5410}}, "Well", "#445566");
+        auto fence = librarytest::plainShape(ShapeTypeLine, {{47.3800, 8.5400}, {47.3800, 8.5430}},
+                                             "Fence", "#778899");
+        const int64_t id = save("Orchard", {field, well, fence}).measure->newMeasureId;
+
+        auto list = openList();
+        ASSERT_TRUE(list);
+        tapRow(tableOf(*list), IndexPath::forRow(0, 0));
+        auto detail = std::dynamic_pointer_cast<NewMeasureViewController>(top());
+        ASSERT_TRUE(detail);
+        tapRow(*detail->tableView.lock(),
+               IndexPath::forRow(1, NewMeasureViewController::SectionShapes));
+        auto shapeDetail = std::dynamic_pointer_cast<MeasurementViewController>(top());
+        ASSERT_TRUE(shapeDetail);
+        ASSERT_EQ(shapeDetail->measurement->name, "Well");
+        tapRow(*shapeDetail->tableView.lock(), IndexPath::forRow(0, 2));
+        auto pointDetail = std::dynamic_pointer_cast<MarkerViewController>(top());
+        ASSERT_TRUE(pointDetail);
+        tapRow(*pointDetail->tableView.lock(), IndexPath::forRow(1, 2));
+        ASSERT_TRUE(platform::SystemSheet::presented<platform::AlertController>()->answer("Yes"));
+        settle();
+        ASSERT_EQ(top(), shapeDetail);
+        navigation()->popViewController(false);
+        settle();
+        ASSERT_EQ(top(), detail);
+        if (c.saveAtOnce)
+            detail->savePressed(nullptr);
+        navigation()->popViewController(false);
+        settle();
+
+        // Reopened in this session; then saved, and reopened after a relaunch
+        // as the list reads it from the file.
+        for (bool relaunched : {false, true}) {
+            if (relaunched && c.saveAtOnce)
+                break;
+            SCOPED_TRACE(relaunched ? "saved again, relaunched" : "this session");
+            if (relaunched) {
+                relaunchApp();
+                list = openList();
+                ASSERT_TRUE(list);
+            }
+            tapRow(tableOf(*list), IndexPath::forRow(0, 0));
+            auto reopened = std::dynamic_pointer_cast<NewMeasureViewController>(top());
+            ASSERT_TRUE(reopened);
+            const ShapeList& shapes = reopened->nMeasureObj->shapesArray;
+            ASSERT_EQ(shapes.size(), 2u);
+            EXPECT_EQ(shapes[0]->name, "Field");
+            EXPECT_EQ(shapes[0]->strokeColor, "#112233");
+            EXPECT_EQ(shapes[0]->pointsArray->size(), 3u);
+            EXPECT_EQ(shapes[1]->shapeType, ShapeTypeLine);
+            EXPECT_EQ(shapes[1]->name, "Fence");           // was "Well"
+            EXPECT_EQ(shapes[1]->strokeColor, "#778899");  // was "#445566"
+            EXPECT_EQ(shapes[1]->pointsArray->size(), 2u);
+            EXPECT_EQ(storedNamesAndColours(id), std::make_pair(std::string("Field###Fence"),
+                                                                std::string("#112233####778899")));
+            if (!relaunched)
+                reopened->savePressed(nullptr);
+            navigation()->popViewController(false);
+            settle();
+        }
+        navigation()->popViewController(false);
+        settle();
+    }
+}
+
+// A corner deleted on the shape detail left the shape's picture as it was:
+// the measurement's shape row and the list's thumbnail kept showing the
+// whole square, also after a save, until the measurement was opened and
+// saved once more.
+TEST_F(NewMesauresListViewControllerTest, APointDeletedOnTheShapeDetailLeavesItsPictures) {
+    launch();
+    // A square, north up in its picture: deleting its south-east corner
+    // leaves a triangle whose south-east half is empty.
+    auto square = librarytest::plainShape(
+        ShapeTypePolygon,
+        {{47.3790, 8.5400}, {47.3790, 8.5430}, {47.3770, 8.5430}, {47.3770, 8.5400}});
+    square->shapeImg = VECoreManager::getShapeScreenshot(*square);
+    const int64_t id = save("Orchard", {square}).measure->newMeasureId;
+    // Inside the square, and inside the triangle too (north-west); inside
+    // the square only (south-east), in a picture with a margin round the
+    // shape.
+    auto covers = [](const platform::Image& picture, double x, double y) {
+        const platform::Size size = picture.size();
+        return picture.colorAt({size.width * x, size.height * y}).alpha > 0.5;
+    };
+    auto expectTriangle = [&](const platform::Image& picture, const char* which) {
+        SCOPED_TRACE(which);
+        ASSERT_FALSE(picture.isEmpty());
+        EXPECT_TRUE(covers(picture, 0.3, 0.3));
+        EXPECT_FALSE(covers(picture, 0.75, 0.75));  // was covered
+    };
+    const platform::Image before = platform::Image::fromPNGFile(thumbnailPath(id));
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(covers(before, 0.3, 0.3) && covers(before, 0.75, 0.75));
+
+    auto list = openList();
+    ASSERT_TRUE(list);
+    tapRow(tableOf(*list), IndexPath::forRow(0, 0));
+    auto detail = std::dynamic_pointer_cast<NewMeasureViewController>(top());
+    ASSERT_TRUE(detail);
+    tapRow(*detail->tableView.lock(),
+           IndexPath::forRow(0, NewMeasureViewController::SectionShapes));
+    auto shapeDetail = std::dynamic_pointer_cast<MeasurementViewController>(top());
+    ASSERT_TRUE(shapeDetail);
+    tapRow(*shapeDetail->tableView.lock(), IndexPath::forRow(0, 4));  // point 3
+    auto pointDetail = std::dynamic_pointer_cast<MarkerViewController>(top());
+    ASSERT_TRUE(pointDetail);
+    tapRow(*pointDetail->tableView.lock(), IndexPath::forRow(1, 2));
+    ASSERT_TRUE(platform::SystemSheet::presented<platform::AlertController>()->answer("Yes"));
+    settle();
+    navigation()->popViewController(false);
+    settle();
+
+    const auto& shape = detail->nMeasureObj->shapesArray.front();
+    ASSERT_TRUE(shape->shapeImg);
+    expectTriangle(*shape->shapeImg, "the shape's row");
+    expectTriangle(platform::Image::fromPNGFile(thumbnailPath(id)), "the thumbnail file");
+    navigation()->popViewController(false);
+    settle();
+    auto row = rowAt<NewMeasureCell>(tableOf(*list), IndexPath::forRow(0, 0));
+    ASSERT_TRUE(row);
+    expectTriangle(row->protraitImgView.lock()->image(), "the list's row");
 }

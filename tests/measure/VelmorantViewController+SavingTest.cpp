@@ -8,6 +8,7 @@
 
 #include "core/VEDataMgr.hpp"
 #include "kit/SFCSBView.hpp"
+#include "library/MeasurementViewController.hpp"
 #include "library/NewMeasureViewController.hpp"
 #include "measure/VELine.hpp"
 #include "platform/foundation/FileManager.hpp"
@@ -257,6 +258,71 @@ TEST_F(VelmorantViewControllerSavingTest, ADeletedShapeLeavesTheMapAndTheSelecti
     s->updateNewMeasure();
     EXPECT_EQ(s->shapeSelectedIdx, 1);
     EXPECT_GT(field->statObj->areaValue, 0);
+}
+
+// A shape whose only point is deleted here goes, and its name and colour go
+// with it: saved and read back, the shape after it keeps its own. On the
+// shape detail the map opened, the store deletes the point's row at once;
+// read back before any save, the fence used to take the name "Well" and its
+// colour there.
+TEST_F(VelmorantViewControllerSavingTest, AnEmptiedShapeTakesItsNameAndColourAlong) {
+    auto s = screen();
+    s->isEdit = true;  // the map stays after each save
+    const struct {
+        const char* what;
+        bool onShapeDetail;
+    } cases[] = {{"the point's panel", false}, {"the shape detail", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->clearPressed();
+        auto field = s->nMeasureObj->shapesArray.front();
+        field->shapeType = ShapeTypePolygon;
+        field->name = "Field";
+        field->strokeColor = "#112233";
+        placeAt(field, kField);
+        auto well = appendShape(ShapeTypeCircle, 1, "#445566");
+        well->name = "Well";
+        placeAt(well, {{47.3790, 8.5410}});
+        auto fence = appendShape(ShapeTypeLine, 2, "#778899");
+        fence->name = "Fence";
+        placeAt(fence, kLine);
+        ASSERT_TRUE(s->saveNewMeasure());
+        settle(1);
+        const std::shared_ptr<NewMeasureObj> m = s->nMeasureObj;
+
+        // What the saved list opens: the shapes read back from the file.
+        auto expectReadBack = [&] {
+            auto reread = std::make_shared<NewMeasureObj>(*m);
+            ASSERT_TRUE(VEDataMgr::loadNewMeasureShapes(reread));
+            ASSERT_EQ(reread->shapesArray.size(), 2u);
+            EXPECT_EQ(reread->shapesArray[0]->name, "Field");
+            EXPECT_EQ(reread->shapesArray[1]->name, "Fence");
+            EXPECT_EQ(reread->shapesArray[1]->strokeColor, "#778899");
+            EXPECT_EQ(column("select l1 from plan where id = " + std::to_string(m->newMeasureId)),
+                      std::vector<std::string>{"Field###Fence"});
+        };
+        const auto point = well->pointsArray->front();
+        if (c.onShapeDetail) {
+            auto detail = std::make_shared<MeasurementViewController>("MeasurementViewController");
+            detail->delegate = s;
+            detail->nMeasureObj = m;
+            detail->pointsArray = s->pointsArray;
+            detail->measurement = well;
+            navigation()->pushViewController(detail, false);
+            settle();
+            detail->deleteMarker(point);  // as its point detail asks
+            navigation()->popViewController(false);
+            settle();
+            expectReadBack();
+        } else {
+            s->deleteMarkerBtn->setTag(point->mId);
+            s->deleteMarkerPressed(s->deleteMarkerBtn);
+        }
+        EXPECT_EQ(m->shapesArray.size(), 2u);
+        ASSERT_TRUE(s->saveNewMeasure());
+        settle(1);
+        expectReadBack();
+    }
 }
 
 }  // namespace
