@@ -88,8 +88,9 @@ TEST_F(TextFieldTest, TheClearButtonShowsByItsModeWhileThereIsText) {
         field->resignFirstResponder();
         field->setClearButtonMode(row.mode);
         field->setText(row.text);
-        if (row.editing)
+        if (row.editing) {
             ASSERT_TRUE(field->becomeFirstResponder());
+        }
         EXPECT_EQ(field->isClearButtonShown(), row.shown);
     }
 }
