@@ -454,14 +454,18 @@ class VelmorantViewController : public VelmorantRotationViewController,
     std::shared_ptr<platform::KitMarker> createKitMarker(
         const std::shared_ptr<VEAnnotation>& label);
     // The kit's callbacks (+KitCallbacks.cpp): a tap on a shape selects it;
-    // a tap on a point selects it and shows the point actions (value bubbles
-    // are ignored); a tap on the map ends the search's editing and drops the
+    // a tap on a point selects it and shows the point actions; a tap on a
+    // shape's results bubble is a tap on the shape, one on a side's bubble is
+    // ignored; a tap on the map ends the search's editing and drops the
     // selected point; every camera move follows the centre; a dragged point
     // takes the marker's place by the datum of the map type shown.
     void didTapOverlay(platform::KitMapView& map,
                        const std::shared_ptr<platform::KitOverlay>& overlay) override;
     bool didTapMarker(platform::KitMapView& map,
                       const std::shared_ptr<platform::KitMarker>& marker) override;
+    // The kit circle or polygon whose results the bubble shows, if any.
+    std::shared_ptr<platform::KitOverlay> kitShapeOfResults(
+        const platform::KitMarker& bubble) const;
     void didTapAtCoordinate(platform::KitMapView& map,
                             const platform::Coordinate& coordinate) override;
     void didChangeCameraPosition(platform::KitMapView& map,
