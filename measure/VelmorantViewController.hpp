@@ -240,6 +240,9 @@ class VelmorantViewController : public VelmorantRotationViewController,
     std::shared_ptr<platform::LayoutConstraint> mainToolbarHeightLayout, statisticWidthLayout,
         statisticHeightLayout, centerCoordinateLabelHeightLayout, centerCoorindateLabelWidthLayout,
         shapesTableViewWidthLayout, shapesTableViewHeightLayout, markerActionViewHeightLayout;
+    // The statistics panel's inset from the top bar's leading edge; on a
+    // turned phone it clears the point actions (+Layout.cpp).
+    std::shared_ptr<platform::LayoutConstraint> statisticLeadingLayout;
 
     void registerOutlets(platform::OutletRegistry& registry) override;
 
@@ -631,6 +634,16 @@ class VelmorantViewController : public VelmorantRotationViewController,
     platform::Coordinate inCenterDatum(const MarkerObj& point) const;
     // The active map's centre as the map gives it.
     platform::Coordinate mapCenter() const;
+    // Where the screen's popup menus may lie, in window coordinates: between
+    // the top bar and the toolbar (the add button that rises above it
+    // included), or the screen's own margins where those are not shown
+    // (+Layout.cpp).
+    platform::Rect menuArea() const;
+    // Opens the screen's popup menu of the titles and icons at a view, kept
+    // within the area (+Layout.cpp).
+    std::shared_ptr<PopMenu> openMenu(const std::shared_ptr<platform::View>& view,
+                                      const std::vector<std::string>& titles,
+                                      const std::vector<platform::Image>& icons, int64_t tag);
 
     std::vector<platform::ObserverToken> observers_;
     // The engine whose map view the screen last put on show (-1: none yet).
