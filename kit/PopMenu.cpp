@@ -263,6 +263,42 @@ void PopMenu::keepOnScreen() {
         moveTo(x, y);
 }
 
+void PopMenu::keepInPlacementArea() {
+    if (!placementArea_)
+        return;
+    const Rect area = placementArea_->intersection(screenBounds());
+    if (area.isEmpty())
+        return;
+    if (frame().height() > area.height()) {
+        // The last row shows by half, so that a person sees there is more
+        // to scroll to; at least one row shows.
+        const double fits = (area.height() - 2 * kArrowHeight) / kButtonHeight;
+        const double rows = fits < 1.5 ? 1.0 : std::floor(fits - 0.5) + 0.5;
+        setVisibleHeight(2 * kArrowHeight + rows * kButtonHeight);
+    }
+    const Rect f = frame();
+    const double x = std::max(area.minX(), std::min(f.origin.x, area.maxX() - f.width()));
+    const double y = std::max(area.minY(), std::min(f.origin.y, area.maxY() - f.height()));
+    if (x != f.origin.x || y != f.origin.y)
+        moveTo(x, y);
+}
+
+void PopMenu::setVisibleHeight(double height) {
+    const Rect f = frame();
+    if (height == f.height())
+        return;
+    const bool above = liesAboveAnchor();
+    setFrame(Rect(f.origin.x, f.origin.y, f.width(), height));
+    mainView->setFrame(bounds());
+    contentView->setFrame(Rect(0, kArrowHeight, f.width(), height - 2 * kArrowHeight));
+    // Rows that no longer show are scrolled to.
+    contentView->setBounces(true);
+    auto mask = drawMaskLayer();
+    if (above)
+        mask->setAffineTransform(platform::AffineTransform::rotation(kPi));
+    mainView->layer().setMask(mask);
+}
+
 void PopMenu::setArrowPointingWhere(Point point) {
     anchorPoint = point;
     const Rect screen = screenBounds();
@@ -354,6 +390,7 @@ void PopMenu::showPop(const std::shared_ptr<platform::View>& view) {
     if (frame().origin.x < leading)
         moveTo(leading, frame().origin.y);
     keepOnScreen();
+    keepInPlacementArea();
     platform::log("self.x %f, self.y %f", frame().origin.x, frame().origin.y);
     show();
 }
@@ -361,6 +398,7 @@ void PopMenu::showPop(const std::shared_ptr<platform::View>& view) {
 void PopMenu::showAtPoint(Point point) {
     mainView->layer().setMask(getMaskLayerWithPoint(point));
     keepOnScreen();
+    keepInPlacementArea();
     show();
 }
 

@@ -121,6 +121,11 @@ class PopMenu : public platform::View,
     void setCornerRadius(double radius);
 
     // ---- Placing and showing ----
+    // Where the menu may lie, in window coordinates (none: the screen). Set
+    // before it is shown: placing then moves the menu inside the area and,
+    // when the menu is taller, shows fewer rows (the rest scroll), so that it
+    // covers none of what its owner keeps around the area.
+    void setPlacementArea(const std::optional<platform::Rect>& area) { placementArea_ = area; }
     void showPop(const std::shared_ptr<platform::View>& view);
     void showAtPoint(platform::Point point);
     void dismiss();
@@ -149,6 +154,8 @@ class PopMenu : public platform::View,
     bool liesAboveAnchor() const { return frame().origin.y < anchorPoint.y; }
     void moveTo(double x, double y);
     void keepOnScreen();
+    void keepInPlacementArea();
+    void setVisibleHeight(double height);
 
     bool isShowShadow_ = false;
     bool dismissOnSelected_ = true;
@@ -159,4 +166,5 @@ class PopMenu : public platform::View,
     double offset_ = 0;
     long type_ = 0;
     bool dismissing_ = false;
+    std::optional<platform::Rect> placementArea_;
 };

@@ -30,9 +30,9 @@ GMapsTxt::GMapsTxt() {
 
 void GMapsTxt::setValue(const std::string& value) {
     const bool pad = AppGlobals::shared().isPad;
-    int64_t measuringSize = mini_ ? (pad ? 18 : 12) : (pad ? 22 : 14);
-    platform::Size size =
-        platform::measureText(value, Toolbox::manropeFont(ManropeWeightSemiBold, measuringSize));
+    // Measured in the font the label draws with: a smaller measuring font
+    // left the box too narrow on a tablet and cut the unit off.
+    platform::Size size = platform::measureText(value, idxLabel_->font());
     double w = std::ceil(size.width);
     double h = std::ceil(size.height);
     double margin = mini_ ? (pad ? 12 : 6) : (pad ? 14 : 10);

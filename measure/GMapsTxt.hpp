@@ -15,7 +15,7 @@ class GMapsTxt : public platform::View {
     GMapsTxt();
 
     bool mini() const { return mini_; }
-    // Set before setValue: it chooses the measuring font and the margins.
+    // Set before setValue: it chooses the margins.
     void setMini(bool mini) { mini_ = mini; }
 
     // Lays the bubble out around the text and shows it. The frame keeps its

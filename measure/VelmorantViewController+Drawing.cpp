@@ -202,12 +202,14 @@ void VelmorantViewController::refreshAppleMaps() {
     mapView->removeAnnotations(mapView->annotations());
     drawings().onMap.clear();
     // Every shape is drawn after what the shapes before it drew, as the map
-    // holds nothing of them now.
+    // holds nothing of them now. A shape's points go first, so that its value
+    // labels lie over them as after any other drawing: a circle's results
+    // stand on its centre point.
     drawingFresh_ = true;
     for (const auto& shape : nMeasureObj->shapesArray) {
-        drawShapeOnAppleMaps(shape);
         for (const auto& point : *shape->pointsArray)
             mapView->addAnnotation(point);
+        drawShapeOnAppleMaps(shape);
     }
     drawingFresh_ = false;
     updateCenterRedline();

@@ -6,6 +6,7 @@
 #include <any>
 
 #include "core/AppGlobals.hpp"
+#include "core/VEAnnotation.hpp"
 #include "core/VEGeoLimited.hpp"
 #include "kit/SFCSBView.hpp"
 #include "measure/GMapsPoint.hpp"
@@ -39,6 +40,27 @@ std::shared_ptr<MarkerObj> pointOf(const platform::KitMarker& marker) {
 }
 
 }  // namespace
+
+std::shared_ptr<platform::KitOverlay> VelmorantViewController::kitShapeOfResults(
+    const platform::KitMarker& bubble) const {
+    const auto* label = std::any_cast<std::shared_ptr<VEAnnotation>>(&bubble.userData());
+    if (!label || !*label || !(*label)->showArea)
+        return nullptr;
+    const int64_t shapeId = (*label)->shapeId;
+    auto ofShape = [shapeId](const auto& object) {
+        const int64_t* id = std::any_cast<int64_t>(&object->userData());
+        return id && *id == shapeId;
+    };
+    for (const auto& circle : gCirclesArray) {
+        if (ofShape(circle))
+            return circle;
+    }
+    for (const auto& polygon : gPolygonsArray) {
+        if (ofShape(polygon))
+            return polygon;
+    }
+    return nullptr;
+}
 
 bool VelmorantViewController::hiddenByTap() {
     topbarSearchField->resignFirstResponder();
@@ -81,13 +103,19 @@ void VelmorantViewController::didTapOverlay(platform::KitMapView&,
     shapeSelected(*shapeId);
 }
 
-bool VelmorantViewController::didTapMarker(platform::KitMapView&,
+bool VelmorantViewController::didTapMarker(platform::KitMapView& map,
                                            const std::shared_ptr<platform::KitMarker>& marker) {
     topbarSearchField->resignFirstResponder();
     // Handled in every case, so the kit neither selects the marker nor moves
-    // the camera to it: a value bubble is simply ignored.
-    if (std::dynamic_pointer_cast<GMapsTxt>(marker->iconView()))
+    // the camera to it. A side's bubble is ignored; a shape's results stand
+    // for the shape, as on the platform map, where a tap passes through a
+    // bubble to the shape: a circle's results lie over its centre point,
+    // which must not take the taps meant for the circle.
+    if (std::dynamic_pointer_cast<GMapsTxt>(marker->iconView())) {
+        if (auto shape = kitShapeOfResults(*marker))
+            didTapOverlay(map, shape);
         return true;
+    }
     auto point = pointOf(*marker);
     if (!point)
         return true;

@@ -160,28 +160,11 @@ void VelmorantViewController::refreshMapViewKit() {
     const bool pad = AppGlobals::shared().isPad;
     const bool satellite = kitShowsSatellite();
     // Every shape is drawn after what the shapes before it drew, as the map
-    // holds nothing of them now.
+    // holds nothing of them now. A shape's points go first, so that its value
+    // labels lie over them as after any other drawing: a circle's results
+    // stand on its centre point.
     drawingFresh_ = true;
     for (const auto& shape : nMeasureObj->shapesArray) {
-        switch (shape->shapeType) {
-            case ShapeTypeLine:
-                updateLineMapViewKit(shape);
-                break;
-            case ShapeTypeRectangle:
-                updateRectangleMapViewKit(shape);
-                break;
-            case ShapeTypeCircle:
-                updateCircleMapViewKit(shape);
-                break;
-            case ShapeTypeAsterisk:
-                updateAsteriskMapViewKit(shape);
-                break;
-            case ShapeTypePolygon:
-                updatePolygonMapViewKit(shape);
-                break;
-            default:
-                break;
-        }
         for (const auto& point : *shape->pointsArray) {
             auto marker = platform::KitMarker::make(drawingCoordinate(*point, satellite));
             marker->setAppearAnimation(platform::KitMarkerAnimation::None);
@@ -204,6 +187,25 @@ void VelmorantViewController::refreshMapViewKit() {
             marker->setMap(gMapView);
             marker->setZIndex(1);
             gMarkersArray.push_back(marker);
+        }
+        switch (shape->shapeType) {
+            case ShapeTypeLine:
+                updateLineMapViewKit(shape);
+                break;
+            case ShapeTypeRectangle:
+                updateRectangleMapViewKit(shape);
+                break;
+            case ShapeTypeCircle:
+                updateCircleMapViewKit(shape);
+                break;
+            case ShapeTypeAsterisk:
+                updateAsteriskMapViewKit(shape);
+                break;
+            case ShapeTypePolygon:
+                updatePolygonMapViewKit(shape);
+                break;
+            default:
+                break;
         }
     }
     drawingFresh_ = false;

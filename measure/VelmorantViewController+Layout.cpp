@@ -9,6 +9,7 @@
 #include "core/AppGlobals.hpp"
 #include "kit/DeviceFeedback.hpp"
 #include "kit/PopMenu.hpp"
+#include "kit/SFCSBView.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/map/Geodesy.hpp"
 #include "platform/map/KitCameraUpdate.hpp"
@@ -38,6 +39,18 @@ constexpr double kCircleFitRatio = 1.5;
 // view's shorter side: a margin of half the view or more leaves no room and
 // lets the other direction alone set the zoom.
 constexpr double kCircleFitMarginPoints = 200;
+// The statistics panel and the shapes table hang this far below the top bar
+// (the layout files' pins).
+constexpr double kPanelGapBelowTopBar = 10;
+
+// The constant of a view's pin of the attribute (0 without one).
+double pinConstant(const platform::View& view, platform::LayoutAttribute attribute) {
+    for (const auto& pin : view.pins()) {
+        if (pin->attribute() == attribute && pin->isActive())
+            return pin->constant();
+    }
+    return 0;
+}
 
 // The room a margin leaves must stay above half the view's shorter side.
 double circleMarginFor(platform::Size view) {
@@ -62,8 +75,31 @@ void VelmorantViewController::updateAutoLayout() {
     const double topBar = g.isPad ? 78 : 48;
     const double statistics = g.isPad ? 126 : 86;
     const double gap = g.isPad ? 20 : 10;
-    tableViewMaxHeight = platform::Screen::main().bounds().height() - toolbar -
-                         g.topLayoutConstant - topBar - statistics - gap;
+    const platform::Size screen = platform::Screen::main().bounds().size;
+    tableViewMaxHeight = screen.height - toolbar - g.topLayoutConstant - topBar - statistics - gap;
+    // Upright, the table and the map's button column share the right edge:
+    // the table ends a gap above the column instead of running over it.
+    if (shapesTableView && mapActionView && topbarView) {
+        const double columnInset = pinConstant(*mapActionView, platform::LayoutAttribute::Trailing);
+        const double tableInset = trailingLayout() ? trailingLayout()->constant() : 0;
+        if (tableInset < columnInset + mapActionView->frame().width()) {
+            const double tableTop =
+                g.topLayoutConstant + topbarView->frame().height() + kPanelGapBelowTopBar;
+            const double columnTop =
+                screen.height - toolbar - g.bottomLayoutConstant - mapActionView->frame().height();
+            tableViewMaxHeight = std::min(tableViewMaxHeight, columnTop - gap - tableTop);
+        }
+    }
+    // Turned, a phone's point actions stand as tall as the room beside the
+    // map and would lie over the statistics panel: it starts right of them.
+    if (statisticLeadingLayout && markerActionView) {
+        double leading = g.isPad ? 10 : 15;
+        if (g.landscapeOrientation && !g.isPad)
+            leading = std::max(
+                leading, pinConstant(*markerActionView, platform::LayoutAttribute::Leading) +
+                             markerActionView->frame().width() + gap - g.leadingLayoutConstant);
+        statisticLeadingLayout->setConstant(leading);
+    }
     updateMapViewLayout();
     // A menu points at a button that may have moved.
     if (popMenu)
@@ -96,6 +132,41 @@ void VelmorantViewController::updateMapViewLayout() {
         mapView->setFrame(frame);
     if (gMapView)
         gMapView->setFrame(frame);
+}
+
+// ---- Popup menus ---------------------------------------------------------------------------
+
+platform::Rect VelmorantViewController::menuArea() const {
+    const AppGlobals& g = AppGlobals::shared();
+    const platform::Rect screen = platform::Screen::main().bounds();
+    auto shown = [](const std::shared_ptr<platform::View>& v) {
+        return v && v->window() && !v->isHidden() && v->alpha() >= 0.01;
+    };
+    auto inWindow = [](const std::shared_ptr<platform::View>& v) {
+        return v->convertRectTo(v->bounds(), nullptr);
+    };
+    double top = screen.minY() + g.topLayoutConstant;
+    double bottom = screen.maxY() - g.bottomLayoutConstant;
+    if (shown(topbarView))
+        top = std::max(top, inWindow(topbarView).maxY());
+    if (shown(mainbarView) && mainbarView->bounds().height() > 0) {
+        bottom = std::min(bottom, inWindow(mainbarView).minY());
+        if (shown(addMarkerBtn))
+            bottom = std::min(bottom, inWindow(addMarkerBtn).minY());
+    }
+    return platform::Rect(screen.minX(), top, screen.width(), std::max(0.0, bottom - top));
+}
+
+std::shared_ptr<PopMenu> VelmorantViewController::openMenu(
+    const std::shared_ptr<platform::View>& view, const std::vector<std::string>& titles,
+    const std::vector<platform::Image>& icons, int64_t tag) {
+    auto menu = PopMenu::initWithTitles(titles, icons, -1, -1, platform::Color::clear(),
+                                        platform::Image(), self());
+    // A menu of a bar's button opens beside the bar, never over it.
+    menu->setPlacementArea(menuArea());
+    menu->showPop(view);
+    menu->setTag(tag);
+    return menu;
 }
 
 // ---- Centre mark ---------------------------------------------------------------------------

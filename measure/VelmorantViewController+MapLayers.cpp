@@ -2,6 +2,7 @@
 // layer to the engine's map view. Also the dispatcher of the menus this
 // topic opens (undo and the three layer menus).
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace {
 constexpr int64_t kTileLayerMenuTag = 5;
 constexpr int64_t kMapLayerMenuTag = 6;
 constexpr int64_t kKitLayerMenuTag = 7;
+// Between the layer menu and the button column it opens beside.
+constexpr double kMenuGapToColumn = 10;
 
 // The kit's style files, by the layers 4 to 6.
 constexpr const char* kStyleNames[] = {"mapstyle-retro", "mapstyle-silver", "mapstyle-night"};
@@ -71,8 +74,16 @@ void VelmorantViewController::layerPressed(const std::shared_ptr<platform::Contr
                       platform::localizedString("MAPTYPE_HYBRID")};
             break;
     }
-    popMenu = PopMenu::showAtPoint(at, titles, {}, -1, selected, platform::Color::clear(),
-                                   platform::Image(), self(), tag);
+    auto menu = PopMenu::initWithTitles(titles, {}, -1, selected, platform::Color::clear(),
+                                        platform::Image(), self());
+    // Beside the button column, on the map's side, clear of the bars.
+    platform::Rect area = menuArea();
+    const platform::Rect column = mapActionView->convertRectTo(mapActionView->bounds(), nullptr);
+    area.size.width = std::max(0.0, column.minX() - kMenuGapToColumn - area.minX());
+    menu->setPlacementArea(area);
+    menu->showAtPoint(at);
+    menu->setTag(tag);
+    popMenu = menu;
 }
 
 void VelmorantViewController::updateMapLayer(int64_t layer) {

@@ -171,9 +171,8 @@ void VelmorantViewController::measureToolboxPressed(
         icons.push_back(platform::imageNamed(name));
     if (popMenu)
         popMenu->dismiss();
-    popMenu =
-        PopMenu::showPop(sender, localized({"POLYGON", "LINE", "RECTANGLE", "CIRCLE", "ASTERISK"}),
-                         icons, -1, platform::Color::clear(), self(), MenuTagTool);
+    popMenu = openMenu(sender, localized({"POLYGON", "LINE", "RECTANGLE", "CIRCLE", "ASTERISK"}),
+                       icons, MenuTagTool);
 }
 
 void VelmorantViewController::updateMeasureToolBtn() {
@@ -206,8 +205,7 @@ void VelmorantViewController::newMeasurePressed(const std::shared_ptr<platform::
     }
     if (popMenu)
         popMenu->dismiss();
-    popMenu =
-        PopMenu::showPop(sender, titles, icons, -1, platform::Color::clear(), self(), MenuTagNew);
+    popMenu = openMenu(sender, titles, icons, MenuTagNew);
 }
 
 void VelmorantViewController::createNewMeasure() {

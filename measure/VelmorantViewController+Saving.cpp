@@ -43,8 +43,7 @@ void VelmorantViewController::saveMeasuresPressed(
         icons.push_back(platform::imageNamed(name));
     if (popMenu)
         popMenu->dismiss();
-    popMenu = PopMenu::showPop(sender, titles, icons, -1, platform::Color::clear(), self(),
-                               kSaveAndShareMenuTag);
+    popMenu = openMenu(sender, titles, icons, kSaveAndShareMenuTag);
 }
 
 bool VelmorantViewController::saveNewMeasure() {

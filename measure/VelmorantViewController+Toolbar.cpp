@@ -66,6 +66,9 @@ void VelmorantViewController::updateFullScreenBtn() {
                 topbarView->setAlpha(0);
                 shapesTableView->setAlpha(0);
                 centerDisplayBtn->setAlpha(0);
+                // The add button rises above the toolbar: with the toolbar
+                // gone its top would still show at the screen's bottom edge.
+                addMarkerBtn->setAlpha(0);
                 mainToolbarHeightLayout->setConstant(0);
                 root->layoutIfNeeded();
             },
@@ -82,6 +85,7 @@ void VelmorantViewController::updateFullScreenBtn() {
             topbarView->setAlpha(1);
             shapesTableView->setAlpha(1);
             centerDisplayBtn->setAlpha(1);
+            addMarkerBtn->setAlpha(1);
             updateMainToolbarHeight(AppGlobals::shared().landscapeOrientation);
             root->layoutIfNeeded();
         },
@@ -214,10 +218,9 @@ void VelmorantViewController::earserPressed(const std::shared_ptr<platform::Cont
     }
     if (popMenu)
         popMenu->dismiss();
-    popMenu = PopMenu::showPop(
+    popMenu = openMenu(
         sender, {platform::localizedString("UNDO"), platform::localizedString("RESETALLMEASURES")},
-        {platform::imageNamed("menu_revert"), platform::imageNamed("menu_trash")}, -1, -1,
-        platform::Color::clear(), self(), kUndoMenuTag);
+        {platform::imageNamed("menu_revert"), platform::imageNamed("menu_trash")}, kUndoMenuTag);
 }
 
 void VelmorantViewController::clearPressed() {

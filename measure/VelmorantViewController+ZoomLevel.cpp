@@ -10,7 +10,16 @@
 // the equator, so the map shows a little more than asked). The reader
 // inverts the whole of that: it answers the zoom whose region the map turns
 // into the scale it shows now, so a map left at some scale reopens at it.
+//
+// At small zooms in a tall view that latitude span asks for more than the
+// world holds about the centre (a portrait tablet at zoom 3 asks for 207°,
+// held to 180°): the map then zooms out until the world is a band across
+// the view with blank above or below it. The span is therefore held to the
+// most the map can show about the centre without passing the world's top or
+// bottom edge (in Mercator the centre stays in the middle of the view), so
+// a first map shows the world at most. Spans within that are as computed.
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/AppGlobals.hpp"
@@ -18,7 +27,9 @@
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/map/Geodesy.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/map/MapViewport.hpp"
 
 using platform::Coordinate;
 using platform::CoordinateRegion;
@@ -37,7 +48,8 @@ struct ZoomRegion {
 };
 
 // The region of a zoom level (held to 1 … 20) around a centre in a view of
-// `size`; spans out of range become 360 and 180.
+// `size`; spans out of range become 360 and 180, and the latitude span is
+// no more than the world holds about the centre.
 ZoomRegion regionForZoomLevel(double zoomLevel, platform::Size size, const Coordinate& center) {
     double z = std::min(zoomLevel, kMaximumZoomLevel);
     if (z < kMinimumZoomLevel)
@@ -54,6 +66,15 @@ ZoomRegion regionForZoomLevel(double zoomLevel, platform::Size size, const Coord
     if (!(latitudeDelta > 0) || latitudeDelta > 180) {
         r.latitudeAdjusted = true;
         latitudeDelta = 180;
+    }
+    if (platform::isValidCoordinate(center)) {
+        const double centerY = platform::mapPointForCoordinate(center).y;
+        const double room = 2 * std::min(centerY, platform::kMapWorldSize - centerY);
+        const double worldAbout = platform::latitudeForMapY(centerY - room / 2) -
+                                  platform::latitudeForMapY(centerY + room / 2);
+        // A centre at a pole's edge leaves no room: its span stays.
+        if (worldAbout > 0)
+            latitudeDelta = std::min(latitudeDelta, worldAbout);
     }
     r.region = platform::makeCoordinateRegion(center, latitudeDelta, longitudeDelta);
     return r;

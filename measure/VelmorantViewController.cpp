@@ -103,6 +103,7 @@ void VelmorantViewController::registerOutlets(platform::OutletRegistry& registry
     registry.outlet("shapesTableView", shapesTableView);
     registry.outlet("mainToolbarHeightLayout", mainToolbarHeightLayout);
     registry.outlet("statisticWidthLayout", statisticWidthLayout);
+    registry.outlet("statisticLeadingLayout", statisticLeadingLayout);
     registry.outlet("statisticHeightLayout", statisticHeightLayout);
     registry.outlet("centerCoordinateLabelHeightLayout", centerCoordinateLabelHeightLayout);
     registry.outlet("centerCoorindateLabelWidthLayout", centerCoorindateLabelWidthLayout);

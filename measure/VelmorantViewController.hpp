@@ -240,6 +240,9 @@ class VelmorantViewController : public VelmorantRotationViewController,
     std::shared_ptr<platform::LayoutConstraint> mainToolbarHeightLayout, statisticWidthLayout,
         statisticHeightLayout, centerCoordinateLabelHeightLayout, centerCoorindateLabelWidthLayout,
         shapesTableViewWidthLayout, shapesTableViewHeightLayout, markerActionViewHeightLayout;
+    // The statistics panel's inset from the top bar's leading edge; on a
+    // turned phone it clears the point actions (+Layout.cpp).
+    std::shared_ptr<platform::LayoutConstraint> statisticLeadingLayout;
 
     void registerOutlets(platform::OutletRegistry& registry) override;
 
@@ -454,14 +457,18 @@ class VelmorantViewController : public VelmorantRotationViewController,
     std::shared_ptr<platform::KitMarker> createKitMarker(
         const std::shared_ptr<VEAnnotation>& label);
     // The kit's callbacks (+KitCallbacks.cpp): a tap on a shape selects it;
-    // a tap on a point selects it and shows the point actions (value bubbles
-    // are ignored); a tap on the map ends the search's editing and drops the
+    // a tap on a point selects it and shows the point actions; a tap on a
+    // shape's results bubble is a tap on the shape, one on a side's bubble is
+    // ignored; a tap on the map ends the search's editing and drops the
     // selected point; every camera move follows the centre; a dragged point
     // takes the marker's place by the datum of the map type shown.
     void didTapOverlay(platform::KitMapView& map,
                        const std::shared_ptr<platform::KitOverlay>& overlay) override;
     bool didTapMarker(platform::KitMapView& map,
                       const std::shared_ptr<platform::KitMarker>& marker) override;
+    // The kit circle or polygon whose results the bubble shows, if any.
+    std::shared_ptr<platform::KitOverlay> kitShapeOfResults(
+        const platform::KitMarker& bubble) const;
     void didTapAtCoordinate(platform::KitMapView& map,
                             const platform::Coordinate& coordinate) override;
     void didChangeCameraPosition(platform::KitMapView& map,
@@ -627,6 +634,16 @@ class VelmorantViewController : public VelmorantRotationViewController,
     platform::Coordinate inCenterDatum(const MarkerObj& point) const;
     // The active map's centre as the map gives it.
     platform::Coordinate mapCenter() const;
+    // Where the screen's popup menus may lie, in window coordinates: between
+    // the top bar and the toolbar (the add button that rises above it
+    // included), or the screen's own margins where those are not shown
+    // (+Layout.cpp).
+    platform::Rect menuArea() const;
+    // Opens the screen's popup menu of the titles and icons at a view, kept
+    // within the area (+Layout.cpp).
+    std::shared_ptr<PopMenu> openMenu(const std::shared_ptr<platform::View>& view,
+                                      const std::vector<std::string>& titles,
+                                      const std::vector<platform::Image>& icons, int64_t tag);
 
     std::vector<platform::ObserverToken> observers_;
     // The engine whose map view the screen last put on show (-1: none yet).

@@ -585,7 +585,11 @@ CommandResult Simulator::menu(const Args& args) {
                        (rows.empty() ? "none" : rows) + ")");
     }
     auto& table = *menu->contentView;
-    platform::Rect rect = table.rectForRow(platform::IndexPath::forRow(static_cast<int>(row), 0));
+    // A menu shorter than its rows scrolls; the row is brought into view.
+    const platform::IndexPath path = platform::IndexPath::forRow(static_cast<int>(row), 0);
+    table.scrollToRow(path, platform::TableViewScrollPosition::None, false);
+    table.layoutIfNeeded();
+    platform::Rect rect = table.rectForRow(path);
     platform::Rect inWindow = table.convertRectTo(rect, nullptr);
     fingers_.tap({inWindow.midX(), inWindow.midY()});
     return success();

@@ -182,6 +182,57 @@ TEST_F(PopMenuTest, PlacementFlipAndClampingOnTheScreen) {
     }
 }
 
+// A menu given an area lies inside it; one taller than the area shows its
+// rows down to half of the last one that fits, and scrolls to the others.
+TEST_F(PopMenuTest, APlacementAreaHoldsTheMenuAndShortensIt) {
+    struct Case {
+        const char* name;
+        int rows;
+        Point at;
+        Rect area;
+        Rect frame;  // where the menu ends up
+    } cases[] = {
+        // 182 high, hanging below 300; the area ends at 400: raised to fit.
+        {"raised above the area's end",
+         3,
+         {195, 300},
+         Rect(0, 66, 390, 334),
+         Rect(125, 218, 140, 182)},
+        // 290 high at the top edge, as above a top bar: moved below it.
+        {"moved below the area's top", 5, {195, 0}, Rect(0, 66, 390, 700), Rect(125, 66, 140, 290)},
+        // 290 high in 238: 3½ rows, 20 + 189.
+        {"shortened to three rows and a half",
+         5,
+         {195, 300},
+         Rect(0, 66, 390, 238),
+         Rect(125, 95, 140, 209)},
+        // 452 high in 100, opened above the point and kept on the screen,
+        // then at the area's top: one row whole, as less than one and a half
+        // fit.
+        {"one row at least", 10, {195, 300}, Rect(0, 66, 390, 100), Rect(125, 66, 140, 74)},
+        // Kept left of a column at 327.
+        {"kept left of the area's edge",
+         3,
+         {300, 300},
+         Rect(0, 66, 317, 700),
+         Rect(177, 300, 140, 182)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDevice("phone");
+        auto made = menu(std::vector<std::string>(c.rows, "w10"));
+        made->setPlacementArea(c.area);
+        made->showAtPoint(c.at);
+        EXPECT_EQ(made->frame(), c.frame);
+        EXPECT_EQ(made->mainView->frame(), made->bounds());
+        EXPECT_EQ(made->contentView->frame(), Rect(0, 10, c.frame.width(), c.frame.height() - 20));
+        // Every row can still be reached.
+        EXPECT_EQ(made->contentView->numberOfRows(0), c.rows);
+        made->contentView->layoutIfNeeded();
+        EXPECT_GE(made->contentView->contentSize().height, 54.0 * c.rows);
+    }
+}
+
 TEST_F(PopMenuTest, TheDelegateHearsTheClosingBeforeTheChoiceAndOnlyOnce) {
     useDevice("phone");
     auto recorder = std::make_shared<Recorder>();

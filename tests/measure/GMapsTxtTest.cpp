@@ -1,5 +1,6 @@
 #include "measure/GMapsTxt.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -36,18 +37,22 @@ TEST_F(GMapsTxtTest, StartsAtTheDeviceSizeWithItsLabel) {
     }
 }
 
-TEST_F(GMapsTxtTest, SetValueSizesTheBubbleToTheTextByDeviceAndForm) {
-    // The measuring font size, the margin and the inset of each form.
+TEST_F(GMapsTxtTest, SetValueSizesTheBubbleToTheTextInTheFontItDraws) {
+    // The box is measured in the label's own font, 24 points on a tablet and
+    // 12 on a phone, in both forms. It used to be measured at 22 (results) or
+    // 18 (side lengths) on a tablet, and at 14 for a phone's results: the
+    // tablet's boxes came out narrower than the text drawn in them, and the
+    // unit at the end of each line was cut off.
     struct Case {
         bool pad, mini;
         const char* text;
         int64_t fontSize;
         double margin, inset;
     } cases[] = {
-        {false, false, "🅓 1,204.5 m\n🅐 3.120 ha", 14, 10, 5},
-        {true, false, "🅡 12 m\n🅟 75.4 m\n🅐 452.4 m²", 22, 14, 7},
+        {false, false, "🅓 1,204.5 m\n🅐 3.120 ha", 12, 10, 5},
+        {true, false, "🅡 12 m\n🅟 75.4 m\n🅐 452.4 m²", 24, 14, 7},
         {false, true, "35.2 m", 12, 6, 3},
-        {true, true, "35.2 m", 18, 12, 6},
+        {true, true, "35.2 m", 24, 12, 6},
         // An empty text leaves a bubble of no width.
         {false, true, "", 12, 6, 3},
     };
@@ -58,12 +63,22 @@ TEST_F(GMapsTxtTest, SetValueSizesTheBubbleToTheTextByDeviceAndForm) {
         bubble.setFrame(Rect(40, 60, bubble.frame().size.width, bubble.frame().size.height));
         bubble.setMini(c.mini);
         bubble.setValue(c.text);
-        platform::Size text =
-            platform::measureText(c.text, Toolbox::manropeFont(ManropeWeightSemiBold, c.fontSize));
+        const platform::Font drawn = Toolbox::manropeFont(ManropeWeightSemiBold, c.fontSize);
+        ASSERT_EQ(bubble.idxLabel()->font().pointSize(), drawn.pointSize());
+        platform::Size text = platform::measureText(c.text, drawn);
         double w = std::ceil(text.width), h = std::ceil(text.height);
         EXPECT_EQ(bubble.idxLabel()->text(), c.text);
         EXPECT_EQ(bubble.idxLabel()->frame(), Rect(c.inset, 0, w, h));
         EXPECT_EQ(bubble.bounds(), Rect(c.inset, 0, w, h));
+        // Set in the label's width, no word of a line wraps below the box.
+        if (*c.text) {
+            const std::string value = c.text;
+            const int lines = 1 + static_cast<int>(std::count(value.begin(), value.end(), '\n'));
+            platform::TextLayout shown(
+                value, bubble.idxLabel()->font(), bubble.idxLabel()->bounds().width(),
+                {platform::TextAlignment::Center, platform::LineBreakMode::Clip, 0});
+            EXPECT_EQ(shown.lineCount(), lines);
+        }
         // The frame kept its origin while it grew to w + margin; the bounds,
         // set last, shrank it to w about the same centre.
         EXPECT_DOUBLE_EQ(bubble.center().x, 40 + (w + c.margin) / 2);

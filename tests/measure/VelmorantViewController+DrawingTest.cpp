@@ -10,6 +10,7 @@
 #include "Toolbox/Toolbox.hpp"
 #include "core/ShapeLabelAngle.hpp"
 #include "core/VEGeoLimited.hpp"
+#include "kit/SFCSBView.hpp"
 #include "measure/OSMTileOverlay.hpp"
 #include "measure/VECircle.hpp"
 #include "measure/VELine.hpp"
@@ -175,6 +176,41 @@ TEST_F(VelmorantViewControllerDrawingTest, EachTypesOverlaysAndLabelsCarryTheCor
             }
         }
     }
+}
+
+// A redraw of every shape used to add a shape's points after its labels, so
+// a circle's centre point lay over its results from then on and took the
+// taps on them: a finger on the results selected the centre point, not the
+// circle. Placing the points had left the results on top.
+TEST_F(VelmorantViewControllerDrawingTest, ACirclesResultsLieOverItsCentreAndStandForIt) {
+    auto s = screen();
+    auto circle = s->nMeasureObj->shapesArray.front();
+    circle->shapeType = ShapeTypeCircle;
+    // Small at this scale: the results cover the whole circle.
+    placeAt(circle, {kZurich, {kZurich.latitude, kZurich.longitude + 0.0002}});
+    for (const char* drawing : {"placed", "drawn again"}) {
+        SCOPED_TRACE(drawing);
+        if (std::string(drawing) == "drawn again") {
+            s->generateShapes();
+            settle(0.2);
+        }
+        const Labels drawn = labels(circle->shapeId);
+        ASSERT_TRUE(drawn.area);
+        const auto results = s->mapView->viewForAnnotation(drawn.area);
+        const auto centre = s->mapView->viewForAnnotation(circle->pointsArray->front());
+        ASSERT_TRUE(results);
+        ASSERT_TRUE(centre);
+        const auto& order = s->mapView->subviews();
+        const auto at = [&](const std::shared_ptr<platform::AnnotationView>& v) {
+            return std::find(order.begin(), order.end(), v) - order.begin();
+        };
+        EXPECT_GT(at(results), at(centre)) << "the centre point hides the results";
+    }
+    // The map's centre mark aside.
+    centerOn({kZurich.latitude + 0.004, kZurich.longitude});
+    tapMap(onScreen(kZurich));
+    EXPECT_EQ(s->shapeSelectedIdx, 1);
+    EXPECT_EQ(s->markerActionView->alpha(), 0) << "the centre point was selected";
 }
 
 TEST_F(VelmorantViewControllerDrawingTest, APolygonGrowsFromOneSideToAFieldAndIsNeverDrawnTwice) {

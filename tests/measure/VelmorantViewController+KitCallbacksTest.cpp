@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/VEGeoLimited.hpp"
 #include "kit/SFCSBView.hpp"
 #include "platform/map/LocationManager.hpp"
@@ -107,6 +109,39 @@ TEST_F(VelmorantViewControllerKitCallbacksTest, ATapOnAShapeSelectsItAndAlwaysDr
     fingers.tap(onKit({z.latitude + 0.0007, z.longitude - 0.0012}));
     fingers.settle();
     EXPECT_EQ(s->shapeSelectedIdx, 1);
+}
+
+// A redraw used to put a shape's points after its bubbles, so a circle's
+// centre point lay over its results after it and took the taps on them: a
+// finger on the results selected the centre point, not the circle. Placing
+// the points had left the bubble on top, so the order changed with redraws.
+TEST_F(VelmorantViewControllerKitCallbacksTest, ACirclesResultsLieOverItsCentreAndStandForIt) {
+    launchKit();
+    auto s = screen();
+    // Off the map's centre and its mark.
+    const Coordinate z{kZurich.latitude + 0.002, kZurich.longitude};
+    // Small at zoom 16: the results bubble covers the whole circle.
+    auto circle = shapeOf(ShapeTypeCircle, {z, {z.latitude, z.longitude + 0.0002}});
+    for (int drawing = 1; drawing <= 2; ++drawing) {
+        SCOPED_TRACE(drawing);
+        redraw();
+        const auto centre = markerOf(circle->pointsArray->front());
+        const auto labels = kitLabelsOf(circle->shapeId);
+        ASSERT_TRUE(centre);
+        ASSERT_EQ(labels.size(), 1u);
+        ASSERT_TRUE(labels.front().label->showArea);
+        const auto drawn = s->gMapView->overlays();
+        const auto at = [&](const std::shared_ptr<platform::KitMarker>& m) {
+            return std::find(drawn.begin(), drawn.end(), m) - drawn.begin();
+        };
+        EXPECT_GT(at(labels.front().marker), at(centre)) << "the centre point hides the results";
+    }
+    fingers.tap(onKit(z));
+    fingers.settle();
+    EXPECT_EQ(s->shapeSelectedIdx, 1);
+    EXPECT_EQ(s->selectedCircleShapeGMaps, withShapeId(s->gCirclesArray, circle->shapeId));
+    EXPECT_FALSE(s->pointSelectedGMaps);
+    EXPECT_EQ(s->markerActionView->alpha(), 0);
 }
 
 TEST_F(VelmorantViewControllerKitCallbacksTest, ATapOnAPointShowsItsActionsByTypeAndDevice) {

@@ -60,8 +60,13 @@ class VelmorantViewControllerLayoutTest : public screen::MeasuringScreenTest {
 };
 
 TEST_F(VelmorantViewControllerLayoutTest, ToolbarInsetAndTableLimitPerDeviceAndOrientation) {
-    // Screen height − toolbar − top constant − 48/78 (top bar) − 86/126
-    // (statistics) − 10/20 (gap); the top constants are the app delegate's.
+    // Turned: screen height − toolbar − top constant − 48/78 (top bar) −
+    // 86/126 (statistics) − 10/20 (gap); the top constants are the app
+    // delegate's. Upright, where the table and the map's button column share
+    // the right edge, the table ends 10/20 above the column: screen height −
+    // toolbar − bottom constant − 180/276 (column) − 10/20 − (top constant +
+    // 52/78 (top bar) + 10). The upright limits were the turned rule's, 574,
+    // 421, 792 and 1002, and a long table ran down over the column.
     struct Case {
         const char* device;
         InterfaceOrientation orientation;
@@ -69,16 +74,19 @@ TEST_F(VelmorantViewControllerLayoutTest, ToolbarInsetAndTableLimitPerDeviceAndO
         double trailing;
         double tableMax;
     } cases[] = {
-        {"phone", InterfaceOrientation::Portrait, 88, 0 + 15, 844 - 88 - 38 - 48 - 86 - 10},
+        {"phone", InterfaceOrientation::Portrait, 88, 0 + 15,
+         844 - 88 - 24 - 180 - 10 - (38 + 52 + 10)},
         {"phone", InterfaceOrientation::LandscapeLeft, 68, 34 + 80, 390 - 68 - 14 - 48 - 86 - 10},
-        {"phone-small", InterfaceOrientation::Portrait, 78, 0 + 15, 667 - 78 - 24 - 48 - 86 - 10},
+        {"phone-small", InterfaceOrientation::Portrait, 78, 0 + 15,
+         667 - 78 - 5 - 180 - 10 - (24 + 52 + 10)},
         {"phone-small", InterfaceOrientation::LandscapeLeft, 58, 34 + 80,
          375 - 58 - 14 - 48 - 86 - 10},
-        {"tablet", InterfaceOrientation::Portrait, 120, 10 + 30, 1180 - 120 - 44 - 78 - 126 - 20},
+        {"tablet", InterfaceOrientation::Portrait, 120, 10 + 30,
+         1180 - 120 - 15 - 276 - 20 - (44 + 78 + 10)},
         {"tablet", InterfaceOrientation::LandscapeLeft, 100, 44 + 120,
          820 - 100 - 14 - 78 - 126 - 20},
         {"tablet-large", InterfaceOrientation::Portrait, 110, 10 + 30,
-         1366 - 110 - 30 - 78 - 126 - 20},
+         1366 - 110 - 15 - 276 - 20 - (30 + 78 + 10)},
         {"tablet-large", InterfaceOrientation::LandscapeLeft, 90, 44 + 120,
          1024 - 90 - 14 - 78 - 126 - 20},
     };

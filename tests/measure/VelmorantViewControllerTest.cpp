@@ -182,11 +182,14 @@ TEST_F(VelmorantViewControllerTest, ZoomLevelRegionsHaveTheirSpansAndInvalidRegi
     auto s = screen();
     ASSERT_EQ(s->mapView->bounds().size, (platform::Size{390, 844}));
     {
-        // Zoom 3 asks for 68.5546875° by 148.359375°; the map fits that to its
-        // own aspect.
+        // Zoom 3 asks for 68.5546875° of longitude by 148.359375°; the map
+        // fits that to its own aspect. The latitudes are held to what the
+        // world holds about Zurich in Mercator: from its top edge,
+        // 85.0511288°, to as far below Zurich, -58.2966009°, 143.3477297°
+        // (asked whole, the map showed blank above the world's edge).
         s->setMapViewToZoomLevel(*s->mapView, 3, kZurich);
         settle();
-        const auto asked = platform::makeCoordinateRegion(kZurich, 148.359375, 68.5546875);
+        const auto asked = platform::makeCoordinateRegion(kZurich, 143.34772972066378, 68.5546875);
         const auto fitted = s->mapView->regionThatFits(asked);
         EXPECT_NEAR(s->mapView->region().span.longitudeDelta, fitted.span.longitudeDelta, 1e-9);
     }
