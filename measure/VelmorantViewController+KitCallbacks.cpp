@@ -21,12 +21,6 @@ using platform::Coordinate;
 
 namespace {
 
-// The point panel's heights: with the insert buttons (points of lines,
-// polygons and asterisks) and without; a tablet's panel is one height.
-constexpr double kPanelHeightWithInserts = 224;
-constexpr double kPanelHeightWithoutInserts = 135;
-constexpr double kPanelHeightPad = 200;
-
 // A line that takes no part in selection.
 constexpr int64_t kUnselectableLineId = -1;
 
@@ -142,10 +136,10 @@ bool VelmorantViewController::didTapMarker(platform::KitMapView& map,
         leftInsertMarkerBtn->setAlpha(0);
         rightInsertMarkerBtn->setAlpha(0);
     }
-    const double height = AppGlobals::shared().isPad
-                              ? kPanelHeightPad
-                              : (insertable ? kPanelHeightWithInserts : kPanelHeightWithoutInserts);
-    markerActionViewHeightLayout->setConstant(height);
+    // A tablet's panel takes the platform map's heights: one height of 200
+    // points cut the altitude button and hid both insert buttons of the
+    // tablet's larger buttons.
+    markerActionViewHeightLayout->setConstant(pointActionsHeight(insertable));
     return true;
 }
 

@@ -199,12 +199,11 @@ void VelmorantViewController::mapViewDidSelectAnnotationView(
         leftInsertMarkerBtn->setTag(marker->mId + 10000);
         rightInsertMarkerBtn->setAlpha(1);
         rightInsertMarkerBtn->setTag(marker->mId + 20000);
-        markerActionViewHeightLayout->setConstant(g.isPad ? 344 : 224);
     } else {
         leftInsertMarkerBtn->setAlpha(0);
         rightInsertMarkerBtn->setAlpha(0);
-        markerActionViewHeightLayout->setConstant(g.isPad ? 205 : 135);
     }
+    markerActionViewHeightLayout->setConstant(pointActionsHeight(insertable));
     markerIsSelected = true;
     topbarSearchField->resignFirstResponder();
 }
@@ -421,4 +420,13 @@ void VelmorantViewController::mapViewDidUpdateUserLocation(platform::MapView&,
 void VelmorantViewController::setRegionByCoordinate(const platform::Coordinate& coordinate) {
     if (mapView)
         mapView->setRegion(platform::makeCoordinateRegion(coordinate, 0.01, 0.01), true);
+}
+
+double VelmorantViewController::pointActionsHeight(bool insertable) {
+    // A tablet's three buttons end at 206 points; at 205 the altitude
+    // button lost its last point, so the panel keeps the 2-point margin it
+    // has above them.
+    if (AppGlobals::shared().isPad)
+        return insertable ? 344 : 208;
+    return insertable ? 224 : 135;
 }

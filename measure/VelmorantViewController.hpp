@@ -464,6 +464,10 @@ class VelmorantViewController : public VelmorantRotationViewController,
     // takes the marker's place by the datum of the map type shown.
     void didTapOverlay(platform::KitMapView& map,
                        const std::shared_ptr<platform::KitOverlay>& overlay) override;
+    // The point actions panel's height on either map: tall enough for the
+    // insert buttons when the point's shape takes inserts
+    // (+MapDelegate.cpp).
+    static double pointActionsHeight(bool insertable);
     bool didTapMarker(platform::KitMapView& map,
                       const std::shared_ptr<platform::KitMarker>& marker) override;
     // The kit circle or polygon whose results the bubble shows, if any.

@@ -144,15 +144,20 @@ TEST_F(VelmorantViewControllerKitCallbacksTest, ACirclesResultsLieOverItsCentreA
     EXPECT_EQ(s->markerActionView->alpha(), 0);
 }
 
+// A tablet's panel used to be 200 points high for every point: its larger
+// buttons then stood cut at the altitude button, and both insert buttons lay
+// below the panel's edge. It now takes the platform map's tablet heights
+// (whose 205 points cut the altitude button's last point: now 208).
 TEST_F(VelmorantViewControllerKitCallbacksTest, ATapOnAPointShowsItsActionsByTypeAndDevice) {
     struct Case {
         int64_t type;
         bool inserts;
         double phoneHeight;
+        double padHeight;
     } cases[] = {
-        {ShapeTypePolygon, true, 224},  {ShapeTypeLine, true, 224},
-        {ShapeTypeAsterisk, true, 224}, {ShapeTypeRectangle, false, 135},
-        {ShapeTypeCircle, false, 135},
+        {ShapeTypePolygon, true, 224, 344},  {ShapeTypeLine, true, 224, 344},
+        {ShapeTypeAsterisk, true, 224, 344}, {ShapeTypeRectangle, false, 135, 208},
+        {ShapeTypeCircle, false, 135, 208},
     };
     for (const char* device : {"phone", "tablet"}) {
         SCOPED_TRACE(device);
@@ -191,7 +196,21 @@ TEST_F(VelmorantViewControllerKitCallbacksTest, ATapOnAPointShowsItsActionsByTyp
             EXPECT_EQ(s->rightInsertMarkerBtn->alpha(), c.inserts ? 1 : 0);
             EXPECT_EQ(s->leftInsertMarkerBtn->tag(), c.inserts ? point->mId + 10000 : 777);
             EXPECT_EQ(s->rightInsertMarkerBtn->tag(), c.inserts ? point->mId + 20000 : 777);
-            EXPECT_EQ(s->markerActionViewHeightLayout->constant(), pad ? 200 : c.phoneHeight);
+            EXPECT_EQ(s->markerActionViewHeightLayout->constant(),
+                      pad ? c.padHeight : c.phoneHeight);
+            // Every button the panel shows stands whole inside it.
+            s->view()->layoutIfNeeded();
+            const platform::Rect panel = s->markerActionView->bounds();
+            for (const auto& button : {s->deleteMarkerBtn, s->editMarkerBtn, s->queryAltMarkerBtn,
+                                       s->leftInsertMarkerBtn, s->rightInsertMarkerBtn}) {
+                if (button->alpha() < 0.01 || button->isHidden())
+                    continue;
+                const platform::Rect r =
+                    button->convertRectTo(button->bounds(), s->markerActionView.get());
+                EXPECT_TRUE(panel.intersection(r) == r)
+                    << button->outletName() << " at " << r.origin.y << "+" << r.height()
+                    << " in a panel " << panel.height() << " high";
+            }
         }
         // A value bubble is passed over: the selection and the panel stay.
         const int64_t tag = s->deleteMarkerBtn->tag();
