@@ -40,6 +40,12 @@ platform::Image NewMeasureCell::listThumbnail(const NewMeasureObj& m) {
     return platform::Image();
 }
 
+platform::Size NewMeasureCell::thumbnailSize() {
+    auto cell = loadFromLayoutFile();
+    auto picture = cell ? cell->protraitImgView.lock() : nullptr;
+    return picture ? picture->bounds().size : platform::Size{};
+}
+
 void NewMeasureCell::setNMeasure(const std::shared_ptr<NewMeasureObj>& m) {
     nMeasure = m;
     if (auto label = nameLabel.lock())

@@ -18,6 +18,7 @@
 #include "library/MarkerViewController.hpp"
 #include "library/MeasureTextShare.hpp"
 #include "library/MeasurementViewController.hpp"
+#include "library/NewMeasureCell.hpp"
 #include "library/NewMeasureViewController.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/FileManager.hpp"
@@ -613,7 +614,7 @@ TEST_F(NewMesauresListViewControllerTest, APointDeletedOnTheShapeDetailLeavesIts
     auto square = librarytest::plainShape(
         ShapeTypePolygon,
         {{47.3790, 8.5400}, {47.3790, 8.5430}, {47.3770, 8.5430}, {47.3770, 8.5400}});
-    square->shapeImg = VECoreManager::getShapeScreenshot(*square);
+    square->shapeImg = VECoreManager::getShapeScreenshot(*square, NewMeasureCell::thumbnailSize());
     const int64_t id = save("Orchard", {square}).measure->newMeasureId;
     // Inside the square, and inside the triangle too (north-west); inside
     // the square only (south-east), in a picture with a margin round the
