@@ -418,8 +418,9 @@ TEST_F(MarkPicturesTest, MarksBeyondThePictureBudgetAreDrawnAsTheyAre) {
             if (changed)
                 background.apply(*tags.back());
             Image shown = renderView(*map, 1);
-            if (still && changed)
+            if (still && changed) {
                 EXPECT_GT(differingPixels(shown, first), 0) << "the change shows";
+            }
             return shown;
         };
         EXPECT_EQ(visiblyDifferingPixels(build(true, true), build(false, true)), 0);
