@@ -657,6 +657,7 @@ void MeasurementViewController::deleteNow() {
     if (auto d = delegate.lock())
         d->updateNewMeasure();
     const std::shared_ptr<MeasureList>& saved = AppGlobals::shared().savedMeasures;
+    NewMeasureCell::fitListThumbnail(*nMeasureObj);
     if (saved && std::find(saved->begin(), saved->end(), nMeasureObj) != saved->end() &&
         !VEDataMgr::saveNewMeasure(nMeasureObj))
         platform::log("shape deleted: the measurement was not saved again");
@@ -668,6 +669,8 @@ void MeasurementViewController::deleteNow() {
 
 void MeasurementViewController::savePressed(const std::shared_ptr<platform::Control>&) {
     DeviceFeedback::generate(DeviceFeedbackSelection);
+    if (nMeasureObj)
+        NewMeasureCell::fitListThumbnail(*nMeasureObj);
     if (!VEDataMgr::saveNewMeasure(nMeasureObj))
         platform::log("the measurement was not saved");
 }

@@ -43,6 +43,10 @@ class NewMeasureCell : public platform::TableViewCell {
     // layout file: the size the shapes' kept pictures are drawn at (the first
     // one becomes the thumbnail file). Empty when the file cannot be loaded.
     static platform::Size thumbnailSize();
+    // Before a save: the picture that becomes the list thumbnail (of the
+    // first shape that has one) drawn for the list's size, when it was drawn
+    // for another (the measuring screen's shapes table draws it small).
+    static void fitListThumbnail(NewMeasureObj& measure);
 
     // Rounded card, picture and time label.
     void awakeFromNib() override;
