@@ -47,9 +47,9 @@ struct PixelRect {
 class View;
 
 // The pixels a map keeps in pictures of its marks at most; beyond, a mark
-// on the screen is drawn as it is each frame. About eight screens of a
-// large phone's pixels.
-constexpr size_t kMarkPictureBudgetBytes = size_t{96} << 20;
+// on the screen is drawn as it is. About five screens of a large phone's
+// pixels: the marks of a field of a thousand points.
+constexpr size_t kMarkPictureBudgetBytes = size_t{64} << 20;
 
 class ViewPicture {
   public:
