@@ -26,9 +26,9 @@ constexpr double kThumbnailMargin = 1.2000000476837158;
 constexpr size_t kKeptPictures = 3;
 // Positions closer than this part of a pixel draw the same picture.
 constexpr double kSignatureSteps = 256;
-// Points of a shape closer together than this part of a pixel of its
-// picture are drawn as one.
-constexpr double kLeastStepPixels = 0.125;
+// Points of a shape's outline nearer than this part of a pixel of its
+// picture to the line through their neighbours are not drawn.
+constexpr double kToleratedPixels = 0.125;
 
 std::optional<std::string>& cacheFolder() {
     static std::optional<std::string> folder;
@@ -38,23 +38,51 @@ std::optional<std::string>& cacheFolder() {
 const bool cacheFolderResetRegistered =
     platform::addServicesResetHook([] { VECoreManager::resetCacheFolder(); });
 
-// Adds the points to the path, each but the last only when it stands at
-// least `minStep` from the one added before it: a shape of thousands of
-// points drawn a few hundred pixels wide has many to a pixel, and those
-// change nothing a person can see but cost their share of the stroke.
-void addThrough(platform::Path& path, const MarkerList& points, double minStep) {
-    const platform::Point* last = nullptr;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const platform::Point& p = points[i]->screenCoordinate;
-        if (last && i + 1 < points.size() && std::hypot(p.x - last->x, p.y - last->y) < minStep)
-            continue;
-        path.lineTo(p);
-        last = &p;
+// The points that matter to a picture: of each run, those that stand
+// farther than `tolerance` from the straight line between the points kept
+// on either side (Douglas and Peucker, 1973); the first and the last always.
+// A shape of thousands of points drawn a few hundred pixels wide has many to
+// a pixel, and a smooth edge many on one line: they change nothing a person
+// can see but cost their share of the stroke.
+std::vector<platform::Point> simplified(const MarkerList& points, double tolerance) {
+    const size_t n = points.size();
+    std::vector<bool> keep(n, false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<size_t, size_t>> runs = {{0, n - 1}};
+    while (!runs.empty()) {
+        const auto [first, last] = runs.back();
+        runs.pop_back();
+        const platform::Point a = points[first]->screenCoordinate;
+        const platform::Point b = points[last]->screenCoordinate;
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        double farthest = -1;
+        size_t at = first;
+        for (size_t i = first + 1; i < last; ++i) {
+            const platform::Point p = points[i]->screenCoordinate;
+            // From the line through a and b; from a itself when they meet.
+            const double d = length > 0 ? std::fabs(dx * (a.y - p.y) - dy * (a.x - p.x)) / length
+                                        : std::hypot(p.x - a.x, p.y - a.y);
+            if (d > farthest) {
+                farthest = d;
+                at = i;
+            }
+        }
+        if (farthest > tolerance) {
+            keep[at] = true;
+            runs.push_back({first, at});
+            runs.push_back({at, last});
+        }
     }
+    std::vector<platform::Point> kept;
+    for (size_t i = 0; i < n; ++i) {
+        if (keep[i])
+            kept.push_back(points[i]->screenCoordinate);
+    }
+    return kept;
 }
 
 void drawShape(platform::Canvas& canvas, const MeasurementObj& m, platform::Size size,
-               const platform::Color& color, double lineWidth, double minStep) {
+               const platform::Color& color, double lineWidth, double tolerance) {
     const MarkerList& points = *m.pointsArray;
     platform::StrokeStyle stroke;
     stroke.width = lineWidth;
@@ -63,13 +91,15 @@ void drawShape(platform::Canvas& canvas, const MeasurementObj& m, platform::Size
     platform::Path path;
     switch (m.shapeType) {
         case ShapeTypePolygon:
-            addThrough(path, points, minStep);
+            for (const platform::Point& p : simplified(points, tolerance))
+                path.lineTo(p);
             path.close();
             canvas.fill(path, color);
             canvas.stroke(path, color, stroke);
             break;
         case ShapeTypeLine:
-            addThrough(path, points, minStep);
+            for (const platform::Point& p : simplified(points, tolerance))
+                path.lineTo(p);
             canvas.stroke(path, color, stroke);
             break;
         case ShapeTypeRectangle:
@@ -87,7 +117,7 @@ void drawShape(platform::Canvas& canvas, const MeasurementObj& m, platform::Size
             for (size_t i = 1; i < points.size(); ++i) {
                 // A ray ending by the last one drawn adds nothing to see.
                 const platform::Point& end = points[i]->screenCoordinate;
-                if (last && std::hypot(end.x - last->x, end.y - last->y) < minStep)
+                if (last && std::hypot(end.x - last->x, end.y - last->y) < tolerance)
                     continue;
                 path.moveTo(points[0]->screenCoordinate);
                 path.lineTo(end);
@@ -230,7 +260,7 @@ std::shared_ptr<const platform::Image> VECoreManager::getShapeScreenshot(Measure
             // Ink beyond the box never made it onto
             // the drawing's canvas.
             canvas.clipToRect({0, 0, canvasSize.width, canvasSize.height});
-            drawShape(canvas, m, canvasSize, color, lineWidth, kLeastStepPixels / (fit * scale));
+            drawShape(canvas, m, canvasSize, color, lineWidth, kToleratedPixels / (fit * scale));
         });
     if (picture.isEmpty())
         return nullptr;
