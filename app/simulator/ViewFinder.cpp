@@ -53,8 +53,20 @@ void visitShowing(platform::Window& window, const std::shared_ptr<platform::View
     if (platform::Rect(x0, y0, x1 - x0, y1 - y0).intersects(window.bounds()))
         visit(view);
     for (const auto& sub : view->subviews()) {
-        visitShowing(window, sub,
-                     platform::layerToSuperlayer(sub->layer().model()).concat(toWindow), visit);
+        const platform::LayerState& s = sub->layer().model();
+        if (!s.transform.affine().isIdentity()) {
+            visitShowing(window, sub, platform::layerToSuperlayer(s).concat(toWindow), visit);
+            continue;
+        }
+        // Most views are only moved: the same, without multiplying out.
+        const double dx =
+            s.position.x - (s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width);
+        const double dy =
+            s.position.y - (s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height);
+        platform::AffineTransform moved = toWindow;
+        moved.tx += toWindow.a * dx + toWindow.c * dy;
+        moved.ty += toWindow.b * dx + toWindow.d * dy;
+        visitShowing(window, sub, moved, visit);
     }
 }
 
