@@ -198,7 +198,7 @@ std::string slug(const std::string& name) {
 
 struct Run {
     double wallSeconds = 0;
-    double peakMegabytes = 0;
+    double peakMebibytes = 0;
     int status = 0;
 };
 
@@ -207,8 +207,9 @@ Run runOnce(const std::string& program, const std::string& scriptPath, const std
             const std::string& scratch) {
     fs::remove_all(scratch);
     fs::copy(home, scratch, fs::copy_options::recursive);
-    const std::vector<std::string> args = {program, "--airplane", "--home", scratch, "--session",
-                                           scriptPath, "--shots", scratch + "/Screenshots"};
+    const std::vector<std::string> args = {
+        program,     "--airplane", "--home",  scratch,
+        "--session", scriptPath,   "--shots", scratch + "/Screenshots"};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -232,7 +233,7 @@ Run runOnce(const std::string& program, const std::string& scriptPath, const std
     }
     run.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMegabytes = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+    run.peakMebibytes = usage.ru_maxrss / 1024.0;  // kibibytes on Linux
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
@@ -293,8 +294,8 @@ int main(int argc, char** argv) {
     }
     std::map<std::string, std::string> homes;  // by engine and measurement
     for (const Session& s : list) {
-        const std::string key = platform::format("home-engine%d%@", s.engine,
-                                                 s.stored ? "-stored" : "");
+        const std::string key =
+            platform::format("home-engine%d%@", s.engine, s.stored ? "-stored" : "");
         if (!homes.count(key)) {
             homes[key] = dir + "/" + key;
             if (!writeHome(homes[key], s.engine, s.stored)) {
@@ -320,23 +321,22 @@ int main(int argc, char** argv) {
             homes[platform::format("home-engine%d%@", s.engine, s.stored ? "-stored" : "")];
         for (int r = 0; r < runs; ++r) {
             for (size_t p = 0; p < programs.size(); ++p) {
-                Run run = runOnce(programs[p], dir + "/" + slug(s.name) + ".txt", home,
-                                  dir + "/scratch");
+                Run run =
+                    runOnce(programs[p], dir + "/" + slug(s.name) + ".txt", home, dir + "/scratch");
                 Figures& f = figures[i][p];
                 if (run.status != 0)
                     ++f.failures;
                 f.wall.push_back(run.wallSeconds);
-                f.peak.push_back(run.peakMegabytes);
+                f.peak.push_back(run.peakMebibytes);
             }
         }
         for (size_t p = 0; p < programs.size(); ++p) {
             const Figures& f = figures[i][p];
-            std::printf("%-46s %s  %8.2f s (%.2f..%.2f)  peak %6.0f MB%s\n", s.name.c_str(),
-                        p == 0 ? "A" : "B", f.wallMedian(),
-                        *std::min_element(f.wall.begin(), f.wall.end()),
-                        *std::max_element(f.wall.begin(), f.wall.end()), median(f.peak),
-                        f.failures ? platform::format("  (%d runs failed)", f.failures).c_str()
-                                   : "");
+            std::printf(
+                "%-46s %s  %8.2f s (%.2f..%.2f)  peak %6.0f MiB%s\n", s.name.c_str(),
+                p == 0 ? "A" : "B", f.wallMedian(), *std::min_element(f.wall.begin(), f.wall.end()),
+                *std::max_element(f.wall.begin(), f.wall.end()), median(f.peak),
+                f.failures ? platform::format("  (%d runs failed)", f.failures).c_str() : "");
             std::fflush(stdout);
         }
     }
