@@ -1,7 +1,8 @@
 // The detail screens' map rows: drawing a measurement of one polygon of 10,
 // 100 and 1,000 points into the measurement row on the platform map and on
 // the map view kit (shapes, points and the camera fit), and the shape row's
-// thumbnail of such a polygon. The rows are drawn while the detail screen
+// thumbnail of such a polygon (and of one of 20,000 points), drawn again and
+// kept. The rows are drawn while the detail screen
 // builds its table, so each should stay well inside a frame (8.3 ms).
 
 #include <unistd.h>
@@ -90,20 +91,29 @@ BENCHMARK(drawMeasurement)
     ->ArgsProduct({{MapEngineAppleMapKit, MapEngineMapViewKit}, {10, 100, 1000}})
     ->Unit(benchmark::kMicrosecond);
 
+// changed 1: a corner moves a little before each picture, so it is drawn
+// again; 0: the same shape, whose picture is kept.
 void shapeThumbnail(benchmark::State& state) {
     LaunchedApp app;
     AppGlobals::shared().mapEngine = state.range(0);
     auto shape = ring(state.range(1));
     auto cell = MeasurementMapCell::loadFromLayoutFile();
     cell->setMObj(shape);
+    const bool changed = state.range(2) != 0;
+    MarkerObj& corner = *shape->pointsArray->front();
+    const Coordinate at = corner.realCoordinate;
+    int64_t step = 0;
     for (auto _ : state) {
+        if (changed)
+            corner.realCoordinate = {at.latitude + 1e-6 * static_cast<double>(++step % 1000),
+                                     at.longitude};
         auto picture = cell->getShapeScreenshot(shape);
         benchmark::DoNotOptimize(picture);
     }
 }
 BENCHMARK(shapeThumbnail)
-    ->ArgNames({"engine", "points"})
-    ->ArgsProduct({{MapEngineAppleMapKit, MapEngineMapViewKit}, {10, 1000}})
+    ->ArgNames({"engine", "points", "changed"})
+    ->ArgsProduct({{MapEngineAppleMapKit, MapEngineMapViewKit}, {10, 1000, 20000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace platform {
 class Image;
 }
+struct ShapePictures;
 
 class MeasurementObj {
   public:
@@ -31,6 +32,10 @@ class MeasurementObj {
     int64_t shapeType = ShapeTypeUntyped;
     MarkerListRef pointsArray;
     std::shared_ptr<StatisticObj> statObj;
+    // The thumbnails last drawn of the shape and what each was drawn from
+    // (VECoreManager), so that an unchanged shape is not drawn again; a copy
+    // starts without.
+    std::shared_ptr<ShapePictures> pictures;
 };
 
 using ShapeList = std::vector<std::shared_ptr<MeasurementObj>>;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "Toolbox/Toolbox.hpp"
@@ -20,10 +21,14 @@ namespace {
 // The thumbnail's canvas is this much larger than the drawing on each axis
 // (1.2 in single precision, as the app has always used).
 constexpr double kThumbnailMargin = 1.2000000476837158;
-// Screen positions of a shape that runs far off the map view can span
-// millions of points; the bitmap stays within this many pixels a side and
-// is drawn at a lower resolution instead.
-constexpr double kMaxThumbnailPixels = 4096;
+// A shape is shown at a few sizes (the shapes table, the detail rows, the
+// list thumbnail); each keeps its picture until the shape changes.
+constexpr size_t kKeptPictures = 3;
+// Positions closer than this part of a pixel draw the same picture.
+constexpr double kSignatureSteps = 256;
+// Points of a shape's outline nearer than this part of a pixel of its
+// picture to the line through their neighbours are not drawn.
+constexpr double kToleratedPixels = 0.125;
 
 std::optional<std::string>& cacheFolder() {
     static std::optional<std::string> folder;
@@ -33,25 +38,68 @@ std::optional<std::string>& cacheFolder() {
 const bool cacheFolderResetRegistered =
     platform::addServicesResetHook([] { VECoreManager::resetCacheFolder(); });
 
-void drawShape(platform::Canvas& canvas, const MeasurementObj& m, platform::Size size) {
+// The points that matter to a picture: of each run, those that stand
+// farther than `tolerance` from the straight line between the points kept
+// on either side (Douglas and Peucker, 1973); the first and the last always.
+// A shape of thousands of points drawn a few hundred pixels wide has many to
+// a pixel, and a smooth edge many on one line: they change nothing a person
+// can see but cost their share of the stroke.
+std::vector<platform::Point> simplified(const MarkerList& points, double tolerance) {
+    const size_t n = points.size();
+    std::vector<bool> keep(n, false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<size_t, size_t>> runs = {{0, n - 1}};
+    while (!runs.empty()) {
+        const auto [first, last] = runs.back();
+        runs.pop_back();
+        const platform::Point a = points[first]->screenCoordinate;
+        const platform::Point b = points[last]->screenCoordinate;
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        double farthest = -1;
+        size_t at = first;
+        for (size_t i = first + 1; i < last; ++i) {
+            const platform::Point p = points[i]->screenCoordinate;
+            // From the line through a and b; from a itself when they meet.
+            const double d = length > 0 ? std::fabs(dx * (a.y - p.y) - dy * (a.x - p.x)) / length
+                                        : std::hypot(p.x - a.x, p.y - a.y);
+            if (d > farthest) {
+                farthest = d;
+                at = i;
+            }
+        }
+        if (farthest > tolerance) {
+            keep[at] = true;
+            runs.push_back({first, at});
+            runs.push_back({at, last});
+        }
+    }
+    std::vector<platform::Point> kept;
+    for (size_t i = 0; i < n; ++i) {
+        if (keep[i])
+            kept.push_back(points[i]->screenCoordinate);
+    }
+    return kept;
+}
+
+void drawShape(platform::Canvas& canvas, const MeasurementObj& m, platform::Size size,
+               const platform::Color& color, double lineWidth, double tolerance) {
     const MarkerList& points = *m.pointsArray;
-    platform::Color color = Toolbox::getDefaultColorByShape(m.shapeType).withAlpha(1);
     platform::StrokeStyle stroke;
-    stroke.width = AppGlobals::shared().isPad ? 16 : 8;
+    stroke.width = lineWidth;
     stroke.cap = platform::LineCap::Round;
 
     platform::Path path;
     switch (m.shapeType) {
         case ShapeTypePolygon:
-            for (const auto& p : points)
-                path.lineTo(p->screenCoordinate);
+            for (const platform::Point& p : simplified(points, tolerance))
+                path.lineTo(p);
             path.close();
             canvas.fill(path, color);
             canvas.stroke(path, color, stroke);
             break;
         case ShapeTypeLine:
-            for (const auto& p : points)
-                path.lineTo(p->screenCoordinate);
+            for (const platform::Point& p : simplified(points, tolerance))
+                path.lineTo(p);
             canvas.stroke(path, color, stroke);
             break;
         case ShapeTypeRectangle:
@@ -64,23 +112,71 @@ void drawShape(platform::Canvas& canvas, const MeasurementObj& m, platform::Size
             canvas.fill(path, color);
             canvas.stroke(path, color, stroke);
             break;
-        case ShapeTypeAsterisk:
+        case ShapeTypeAsterisk: {
+            const platform::Point* last = nullptr;
             for (size_t i = 1; i < points.size(); ++i) {
+                // A ray ending by the last one drawn adds nothing to see.
+                const platform::Point& end = points[i]->screenCoordinate;
+                if (last && std::hypot(end.x - last->x, end.y - last->y) < tolerance)
+                    continue;
                 path.moveTo(points[0]->screenCoordinate);
-                path.lineTo(points[i]->screenCoordinate);
+                path.lineTo(end);
+                last = &end;
             }
             canvas.stroke(path, color, stroke);
             break;
+        }
         default:
             // An untyped shape gives a transparent picture.
             break;
     }
 }
 
+// The canvas the drawing is centred on: the box 1.2 times as large.
+platform::Size marginedSize(platform::Size canvasSize) {
+    return {canvasSize.width * kThumbnailMargin, canvasSize.height * kThumbnailMargin};
+}
+
+class Signature {
+  public:
+    void add(uint64_t v) {
+        h_ ^= v + 0x9E3779B97F4A7C15ull + (h_ << 6) + (h_ >> 2);
+        h_ *= 0xFF51AFD7ED558CCDull;
+        h_ ^= h_ >> 33;
+    }
+    void add(double v) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
+    // A position in pixels, to a fraction of a pixel: a pan moves a shape's
+    // box without changing how it is fitted, but not without rounding in the
+    // last digits.
+    void addPixels(double v) { add(static_cast<uint64_t>(std::llround(v * kSignatureSteps))); }
+    uint64_t value() const { return h_; }
+
+  private:
+    uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
 }  // namespace
 
-std::shared_ptr<const platform::Image> VECoreManager::getShapeScreenshot(MeasurementObj& m) {
+// The pictures a shape keeps, newest first, each with what it was drawn
+// from.
+struct ShapePictures {
+    struct Kept {
+        uint64_t signature = 0;
+        std::shared_ptr<const platform::Image> image;
+    };
+    std::vector<Kept> kept;
+};
+
+std::shared_ptr<const platform::Image> VECoreManager::getShapeScreenshot(MeasurementObj& m,
+                                                                         platform::Size shownSize) {
     if (!m.pointsArray || m.pointsArray->size() < 2)
+        return nullptr;
+    if (!(shownSize.width > 0) || !(shownSize.height > 0) || !std::isfinite(shownSize.width) ||
+        !std::isfinite(shownSize.height))
         return nullptr;
     const MarkerList& points = *m.pointsArray;
 
@@ -117,26 +213,75 @@ std::shared_ptr<const platform::Image> VECoreManager::getShapeScreenshot(Measure
         double side = std::max(width, height);
         canvasSize = {side, side};
     }
-    // The picture keeps its size in points; only its resolution drops when
-    // the box is too large for a bitmap.
-    double drawnSide = std::max(canvasSize.width, canvasSize.height);
-    double drawScale = std::min(1.0, kMaxThumbnailPixels / drawnSide);
-    double centeredScale =
-        std::min(Toolbox::mainScreenScale(), kMaxThumbnailPixels / (drawnSide * kThumbnailMargin));
-
-    platform::Image drawn =
-        platform::Image::draw(canvasSize, drawScale, platform::Image::Opacity::Transparent,
-                              [&](platform::Canvas& canvas) { drawShape(canvas, m, canvasSize); });
-    // The factor is a hair above 1.2; to the nearest pixel, a 100-point box
-    // gives 120 points and not a stray pixel more.
-    auto enlarged = [&](double side) {
-        return std::max(1.0, std::round(side * kThumbnailMargin * centeredScale)) / centeredScale;
+    // The drawing is centred on a canvas 1.2 times its size, and that canvas
+    // fitted into the size shown, as a picture view fits it: so the drawing
+    // is made straight at the size shown, its lines as thin as they appear
+    // there, instead of at the shape's size on the screen first.
+    const double scale = Toolbox::mainScreenScale();
+    const platform::Size margined = marginedSize(canvasSize);
+    const double fit =
+        std::min(shownSize.width / margined.width, shownSize.height / margined.height);
+    const platform::Color color = Toolbox::getDefaultColorByShape(m.shapeType).withAlpha(1);
+    const double lineWidth = AppGlobals::shared().isPad ? 16 : 8;
+    auto toShown = [&](double v, double shownLength, double canvasLength) {
+        return (shownLength / 2 + fit * (v - canvasLength / 2)) * scale;
     };
-    platform::Image centered = Toolbox::centeredImage(
-        drawn, {enlarged(canvasSize.width), enlarged(canvasSize.height)}, centeredScale);
-    if (centered.isEmpty())
+
+    Signature signature;
+    signature.add(static_cast<uint64_t>(m.shapeType));
+    for (double v :
+         {color.red, color.green, color.blue, lineWidth, scale, shownSize.width, shownSize.height})
+        signature.add(v);
+    signature.addPixels(fit * canvasSize.width * scale);
+    signature.addPixels(fit * canvasSize.height * scale);
+    signature.addPixels(fit * lineWidth * scale);
+    if (m.shapeType != ShapeTypeRectangle && m.shapeType != ShapeTypeCircle) {
+        for (const auto& p : points) {
+            signature.addPixels(toShown(p->screenCoordinate.x, shownSize.width, canvasSize.width));
+            signature.addPixels(
+                toShown(p->screenCoordinate.y, shownSize.height, canvasSize.height));
+        }
+    }
+    if (!m.pictures)
+        m.pictures = std::make_shared<ShapePictures>();
+    std::vector<ShapePictures::Kept>& kept = m.pictures->kept;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->signature == signature.value()) {
+            std::rotate(kept.begin(), it, std::next(it));
+            return kept.front().image;
+        }
+    }
+
+    platform::Image picture = platform::Image::draw(
+        shownSize, scale, platform::Image::Opacity::Transparent, [&](platform::Canvas& canvas) {
+            canvas.translateBy(shownSize.width / 2, shownSize.height / 2);
+            canvas.scaleBy(fit, fit);
+            canvas.translateBy(-canvasSize.width / 2, -canvasSize.height / 2);
+            // Ink beyond the box never made it onto
+            // the drawing's canvas.
+            canvas.clipToRect({0, 0, canvasSize.width, canvasSize.height});
+            drawShape(canvas, m, canvasSize, color, lineWidth, kToleratedPixels / (fit * scale));
+        });
+    if (picture.isEmpty())
         return nullptr;
-    return std::make_shared<const platform::Image>(std::move(centered));
+    auto image = std::make_shared<const platform::Image>(std::move(picture));
+    kept.insert(kept.begin(), {signature.value(), image});
+    if (kept.size() > kKeptPictures)
+        kept.resize(kKeptPictures);
+    return image;
+}
+
+std::shared_ptr<const platform::Image> VECoreManager::shapeImgFitting(MeasurementObj& m,
+                                                                      platform::Size shownSize) {
+    if (!m.shapeImg)
+        return nullptr;
+    const bool drawnHere =
+        m.pictures && std::any_of(m.pictures->kept.begin(), m.pictures->kept.end(),
+                                  [&](const auto& k) { return k.image == m.shapeImg; });
+    if (!drawnHere)
+        return m.shapeImg;
+    auto fitted = getShapeScreenshot(m, shownSize);
+    return fitted ? fitted : m.shapeImg;
 }
 
 std::optional<std::string> VECoreManager::filePath(const std::vector<uint8_t>& data) {

@@ -93,12 +93,23 @@ class VECoreManager {
     // ---- Shape pictures and the cache folder (VECoreManager+Pictures.cpp) ----
 
     // The thumbnail of a shape drawn from its points' screenCoordinate, in
-    // the type's default colour, centred on a canvas 1.2 times as large; a
-    // circle is a disc on a square canvas. Moves the points' screenCoordinate
-    // so that their box starts at (0, 0). No picture (and no point moved) for
-    // fewer than 2 points, a box without width or height, or a position that
-    // is not finite. A box wider or higher than 4096 is drawn scaled down.
-    static std::shared_ptr<const platform::Image> getShapeScreenshot(MeasurementObj& m);
+    // the type's default colour, centred on a canvas 1.2 times as large (a
+    // circle: a disc on a square canvas), that canvas fitted and centred in
+    // `shownSize` (points) the way a picture view fits it, at the screen's
+    // scale. The picture is as large as the place it is shown in, whatever
+    // the shape's size on the screen, and its lines are as thin as they look
+    // there. Moves the points' screenCoordinate so that their box starts at
+    // (0, 0). No picture (and no point moved) for fewer than 2 points, a box
+    // without width or height, a position that is not finite, or an empty
+    // size. A shape asked again at a size it was drawn at, unchanged, gets
+    // the same picture back without drawing.
+    static std::shared_ptr<const platform::Image> getShapeScreenshot(MeasurementObj& m,
+                                                                     platform::Size shownSize);
+    // The shape's `shapeImg` as it is shown at another size: drawn for that
+    // size from the same points, when it is one of the shape's own
+    // thumbnails; else `shapeImg` itself (nothing when there is none).
+    static std::shared_ptr<const platform::Image> shapeImgFitting(MeasurementObj& m,
+                                                                  platform::Size shownSize);
     // Writes picture data to "screenshot.png" in the documents folder, in
     // place of the earlier one; its path, or nothing when the write failed.
     static std::optional<std::string> filePath(const std::vector<uint8_t>& data);

@@ -538,7 +538,7 @@ void MapCell::drawShapeOnMapViewKit(const std::shared_ptr<MeasurementObj>& shape
 }
 
 std::shared_ptr<GMapsPoint> MapCell::makePointIcon(const std::shared_ptr<MarkerObj>& point) {
-    auto icon = loadDeviceLayout<GMapsPoint>("GMapsPoint");
+    auto icon = GMapsPoint::loadFromLayoutFile();
     if (icon)
         icon->setMarker(point);
     return icon;

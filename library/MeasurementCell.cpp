@@ -67,8 +67,12 @@ void MeasurementCell::setMeasurement(const std::shared_ptr<MeasurementObj>& m) {
     measurement = m;
     if (auto label = nameLabel.lock())
         label->setText(m ? m->name : "");
-    if (auto picture = protraitImgView.lock())
-        picture->setImage(m && m->shapeImg ? *m->shapeImg : platform::Image());
+    if (auto picture = protraitImgView.lock()) {
+        // The shape's thumbnail drawn for this row's picture, so that it
+        // shows whole and sharp.
+        auto fitted = m ? VECoreManager::shapeImgFitting(*m, picture->bounds().size) : nullptr;
+        picture->setImage(fitted ? *fitted : platform::Image());
+    }
     if (auto label = statisticValueLabel.lock())
         label->setText(m ? statisticLine(*m) : "");
 }

@@ -6,6 +6,7 @@
 #include "core/AppGlobals.hpp"
 #include "core/VECoreManager.hpp"
 #include "library/DeviceLayout.hpp"
+#include "library/NewMeasureCell.hpp"
 #include "platform/map/KitCameraUpdate.hpp"
 #include "platform/map/KitProjection.hpp"
 #include "platform/map/MapViewport.hpp"
@@ -99,5 +100,6 @@ std::shared_ptr<const platform::Image> MeasurementMapCell::getShapeScreenshot(
             p->screenCoordinate = {minX + (p->screenCoordinate.x - minX) * scale,
                                    minY + (p->screenCoordinate.y - minY) * scale};
     }
-    return VECoreManager::getShapeScreenshot(*shape);
+    // Kept as the shape's thumbnail: drawn for the list, where it ends up.
+    return VECoreManager::getShapeScreenshot(*shape, NewMeasureCell::thumbnailSize());
 }

@@ -15,6 +15,7 @@
 #include "library/MarkerViewController.hpp"
 #include "library/MeasureTextShare.hpp"
 #include "library/MeasurementEditViewController.hpp"
+#include "library/NewMeasureCell.hpp"
 #include "library/PointInfoCell.hpp"
 #include "measure/ElevationService.hpp"
 #include "measure/VelmorantViewController.hpp"
@@ -621,8 +622,9 @@ void MeasurementViewController::deleteMarker(const std::shared_ptr<MarkerObj>& m
     // list's thumbnail when it is the first shape: drawn again without the
     // point, as the map row draws it, before the store makes the thumbnail
     // from it.
-    measurement->shapeImg = mapCell ? mapCell->getShapeScreenshot(measurement)
-                                    : VECoreManager::getShapeScreenshot(*measurement);
+    measurement->shapeImg =
+        mapCell ? mapCell->getShapeScreenshot(measurement)
+                : VECoreManager::getShapeScreenshot(*measurement, NewMeasureCell::thumbnailSize());
     // Only a point that has a row in the store has one to delete.
     if (point->lid != 0 && nMeasureObj && !VEDataMgr::deleteMarker(*nMeasureObj, *point))
         platform::log("point %ld: its row was not deleted", static_cast<long>(point->mId));
@@ -655,6 +657,7 @@ void MeasurementViewController::deleteNow() {
     if (auto d = delegate.lock())
         d->updateNewMeasure();
     const std::shared_ptr<MeasureList>& saved = AppGlobals::shared().savedMeasures;
+    NewMeasureCell::fitListThumbnail(*nMeasureObj);
     if (saved && std::find(saved->begin(), saved->end(), nMeasureObj) != saved->end() &&
         !VEDataMgr::saveNewMeasure(nMeasureObj))
         platform::log("shape deleted: the measurement was not saved again");
@@ -666,6 +669,8 @@ void MeasurementViewController::deleteNow() {
 
 void MeasurementViewController::savePressed(const std::shared_ptr<platform::Control>&) {
     DeviceFeedback::generate(DeviceFeedbackSelection);
+    if (nMeasureObj)
+        NewMeasureCell::fitListThumbnail(*nMeasureObj);
     if (!VEDataMgr::saveNewMeasure(nMeasureObj))
         platform::log("the measurement was not saved");
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/AppGlobals.hpp"
+#include "core/VECoreManager.hpp"
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Log.hpp"
@@ -38,6 +39,22 @@ platform::Image NewMeasureCell::listThumbnail(const NewMeasureObj& m) {
         }
     }
     return platform::Image();
+}
+
+platform::Size NewMeasureCell::thumbnailSize() {
+    auto cell = loadFromLayoutFile();
+    auto picture = cell ? cell->protraitImgView.lock() : nullptr;
+    return picture ? picture->bounds().size : platform::Size{};
+}
+
+void NewMeasureCell::fitListThumbnail(NewMeasureObj& measure) {
+    for (const auto& shape : measure.shapesArray) {
+        if (shape && shape->shapeImg && !shape->shapeImg->isEmpty()) {
+            if (auto fitted = VECoreManager::shapeImgFitting(*shape, thumbnailSize()))
+                shape->shapeImg = fitted;
+            return;
+        }
+    }
 }
 
 void NewMeasureCell::setNMeasure(const std::shared_ptr<NewMeasureObj>& m) {

@@ -39,6 +39,14 @@ class NewMeasureCell : public platform::TableViewCell {
     // there is none, the picture of the first shape that has one, which is
     // written to that file for the next time. An empty image with neither.
     static platform::Image listThumbnail(const NewMeasureObj& measure);
+    // The size the list shows its thumbnail at on this device, from the
+    // layout file: the size the shapes' kept pictures are drawn at (the first
+    // one becomes the thumbnail file). Empty when the file cannot be loaded.
+    static platform::Size thumbnailSize();
+    // Before a save: the picture that becomes the list thumbnail (of the
+    // first shape that has one) drawn for the list's size, when it was drawn
+    // for another (the measuring screen's shapes table draws it small).
+    static void fitListThumbnail(NewMeasureObj& measure);
 
     // Rounded card, picture and time label.
     void awakeFromNib() override;

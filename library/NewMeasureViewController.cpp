@@ -16,6 +16,7 @@
 #include "library/MeasurementEditViewController.hpp"
 #include "library/MeasurementPhoneViewController.hpp"
 #include "library/MeasurementViewController.hpp"
+#include "library/NewMeasureCell.hpp"
 #include "library/PointImgCell.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/Resources.hpp"
@@ -138,6 +139,7 @@ void NewMeasureViewController::mapPressed() {
 void NewMeasureViewController::savePressed(const std::shared_ptr<platform::Control>&) {
     DeviceFeedback::generate(DeviceFeedbackSelection);
     // The store says "SAVED" itself; a failed save must not pass in silence.
+    NewMeasureCell::fitListThumbnail(*nMeasureObj);
     if (!VEDataMgr::saveNewMeasure(nMeasureObj))
         showFailure("SAVEERROR");
 }

@@ -10,6 +10,7 @@
 #include "core/VEDataMgr.hpp"
 #include "kit/ConfirmAlert.hpp"
 #include "kit/DeviceFeedback.hpp"
+#include "library/NewMeasureCell.hpp"
 #include "library/NewMeasureViewController.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -266,8 +267,11 @@ void NewMesauresListViewController::openMeasure(const std::shared_ptr<NewMeasure
         alertInvalidMeasure(m);
         return;
     }
+    // Drawn for the list, where the first one ends up; the detail's rows
+    // draw theirs for their own size from the same points.
+    const platform::Size thumbnail = NewMeasureCell::thumbnailSize();
     for (const auto& shape : m->shapesArray)
-        shape->shapeImg = VECoreManager::getShapeScreenshot(*shape);
+        shape->shapeImg = VECoreManager::getShapeScreenshot(*shape, thumbnail);
 
     auto navigation = navigationController();
     if (!navigation)

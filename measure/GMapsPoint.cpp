@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.hpp"
 #include "platform/foundation/Format.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/ui/LayoutFile.hpp"
 
 using platform::Color;
@@ -16,6 +17,16 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+std::shared_ptr<GMapsPoint> GMapsPoint::loadFromLayoutFile() {
+    platform::LayoutLoad load = platform::LayoutFile::loadKept(
+        AppGlobals::shared().isPad ? "GMapsPointPad" : "GMapsPoint", nullptr);
+    if (!load.ok()) {
+        platform::log("%@", load.error);
+        return nullptr;
+    }
+    return load.first<GMapsPoint>();
+}
 
 void GMapsPoint::registerOutlets(platform::OutletRegistry& registry) {
     registry.outlet("idxLabel", idxLabel_);

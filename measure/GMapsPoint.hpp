@@ -18,6 +18,11 @@ class GMapsPoint : public platform::View {
   public:
     GMapsPoint() = default;
 
+    // A new icon from the layout file of the device, which is read once for
+    // all the icons of the run (a measurement has thousands); none when the
+    // file cannot be loaded (logged).
+    static std::shared_ptr<GMapsPoint> loadFromLayoutFile();
+
     const std::shared_ptr<MarkerObj>& marker() const { return marker_; }
     // Keeps the point, applies its mark and shows its index.
     void setMarker(const std::shared_ptr<MarkerObj>& marker);

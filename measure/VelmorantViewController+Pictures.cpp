@@ -344,7 +344,7 @@ platform::Image VelmorantViewController::drawMeasurementOnSnapshot(
 // ---- Shape thumbnails ----------------------------------------------------------------------
 
 std::shared_ptr<const platform::Image> VelmorantViewController::getShapeScreenshot(
-    MeasurementObj& shape) {
+    MeasurementObj& shape, platform::Size shownSize) {
     if (!shape.pointsArray || shape.pointsArray->size() < 2)
         return nullptr;
     const bool kit = AppGlobals::shared().mapEngine == MapEngineMapViewKit;
@@ -354,5 +354,5 @@ std::shared_ptr<const platform::Image> VelmorantViewController::getShapeScreensh
         p->screenCoordinate = kit ? gMapView->projection().pointForCoordinate(p->realCoordinate)
                                   : mapView->pointForCoordinate(p->realCoordinate, view().get());
     }
-    return VECoreManager::getShapeScreenshot(shape);
+    return VECoreManager::getShapeScreenshot(shape, shownSize);
 }

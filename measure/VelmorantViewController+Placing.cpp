@@ -130,7 +130,6 @@ bool VelmorantViewController::addMarkerOnMapViewKit(const std::shared_ptr<Measur
 }
 
 void VelmorantViewController::addKitMarker(const std::shared_ptr<MarkerObj>& marker) {
-    const AppGlobals& g = AppGlobals::shared();
     auto kitMarker = platform::KitMarker::make(kitShowsSatellite() ? marker->realCoordinate
                                                                    : marker->coordinate());
     kitMarker->setAppearAnimation(platform::KitMarkerAnimation::Pop);
@@ -138,9 +137,7 @@ void VelmorantViewController::addKitMarker(const std::shared_ptr<MarkerObj>& mar
     kitMarker->setDraggable(true);
     kitMarker->setGroundAnchor({0.5, 0.5});
     kitMarker->setZIndex(1);
-    platform::LayoutLoad load =
-        platform::LayoutFile::load(g.isPad ? "GMapsPointPad" : "GMapsPoint", this);
-    auto icon = load.first<GMapsPoint>();
+    auto icon = GMapsPoint::loadFromLayoutFile();
     if (icon)
         icon->setMarker(marker);
     kitMarker->setIconView(icon);

@@ -7,6 +7,7 @@
 #include "core/VEDataMgr.hpp"
 #include "kit/DeviceFeedback.hpp"
 #include "kit/PopMenu.hpp"
+#include "library/NewMeasureCell.hpp"
 #include "library/NewMeasureViewController.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/Resources.hpp"
@@ -70,10 +71,11 @@ bool VelmorantViewController::saveNewMeasureDB() {
     std::shared_ptr<const platform::Image> picture;
     if (!nMeasureObj->shapesArray.empty()) {
         MeasurementObj& first = *nMeasureObj->shapesArray.front();
-        // The shapes table draws each shape's picture when it shows its row;
-        // a first shape whose row has not been shown yet gets it here.
-        if (!first.shapeImg)
-            first.shapeImg = getShapeScreenshot(first);
+        // The shapes table's picture is drawn for its small row; the one
+        // kept with the measurement is drawn for the list, where the store
+        // puts it.
+        if (auto kept = getShapeScreenshot(first, NewMeasureCell::thumbnailSize()))
+            first.shapeImg = kept;
         picture = first.shapeImg;
     }
     centerDisplayBtn->setHidden(false);

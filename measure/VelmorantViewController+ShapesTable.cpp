@@ -113,7 +113,10 @@ std::shared_ptr<platform::TableViewCell> VelmorantViewController::cellForRow(
             o.result->setText(updateTotalStatisticValue(true));
     } else if (row - 1 < static_cast<int>(shapes.size())) {
         const auto& shape = shapes[row - 1];
-        shape->shapeImg = getShapeScreenshot(*shape);
+        // Drawn at the row picture's size; an unchanged shape keeps the
+        // picture it has.
+        shape->shapeImg =
+            getShapeScreenshot(*shape, o.image ? o.image->bounds().size : platform::Size{});
         if (o.image)
             o.image->setImage(shape->shapeImg ? *shape->shapeImg : platform::Image());
         if (o.index) {

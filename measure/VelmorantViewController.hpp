@@ -560,9 +560,11 @@ class VelmorantViewController : public VelmorantRotationViewController,
     platform::CoordinateRegion getRegion() const;
     // Draws the measurement onto a map snapshot of the platform map.
     platform::Image drawMeasurementOnSnapshot(const platform::MapSnapshot& snapshot) const;
-    // The shape's thumbnail from its points' places on the active map; none
-    // below two points or when they share a column or a row.
-    std::shared_ptr<const platform::Image> getShapeScreenshot(MeasurementObj& shape);
+    // The shape's thumbnail from its points' places on the active map, drawn
+    // to fit `shownSize`; none below two points or when they share a column
+    // or a row.
+    std::shared_ptr<const platform::Image> getShapeScreenshot(MeasurementObj& shape,
+                                                              platform::Size shownSize);
     // Layout (+Layout.cpp).
     void viewDidLayoutSubviews() override;
     // Keeps the centre mark on the map's centre.

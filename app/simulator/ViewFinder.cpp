@@ -1,10 +1,13 @@
 #include "app/simulator/ViewFinder.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/Renderer.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/TextView.hpp"
 #include "platform/ui/Window.hpp"
@@ -19,17 +22,52 @@ bool showsItself(const platform::View& view) {
     return !view.isHidden() && view.alpha() >= kInvisibleAlpha;
 }
 
+// From a view's coordinates to those of the root it stands under.
+platform::AffineTransform toRootOf(const platform::View& view) {
+    platform::AffineTransform t;
+    for (const platform::View* v = &view; v->superview(); v = v->superview().get())
+        t = t.concat(platform::layerToSuperlayer(v->layer().model()));
+    return t;
+}
+
 // Visits the showing views of the subtree back to front (a view before its
 // subviews, a subview before the later ones), so the last match is on top.
+// The way to the window is carried down, not walked up again from each of
+// a map's thousands of marks.
 void visitShowing(platform::Window& window, const std::shared_ptr<platform::View>& view,
+                  const platform::AffineTransform& toWindow,
                   const std::function<void(const std::shared_ptr<platform::View>&)>& visit) {
     if (!showsItself(*view))
         return;
-    platform::Rect inWindow = view->convertRectTo(view->bounds(), nullptr);
-    if (inWindow.intersects(window.bounds()))
+    const platform::Rect b = view->bounds();
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const platform::Point& corner :
+         {platform::Point{b.minX(), b.minY()}, platform::Point{b.maxX(), b.minY()},
+          platform::Point{b.minX(), b.maxY()}, platform::Point{b.maxX(), b.maxY()}}) {
+        const platform::Point p = toWindow.apply(corner);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (platform::Rect(x0, y0, x1 - x0, y1 - y0).intersects(window.bounds()))
         visit(view);
-    for (const auto& sub : view->subviews())
-        visitShowing(window, sub, visit);
+    for (const auto& sub : view->subviews()) {
+        const platform::LayerState& s = sub->layer().model();
+        if (!s.transform.affine().isIdentity()) {
+            visitShowing(window, sub, platform::layerToSuperlayer(s).concat(toWindow), visit);
+            continue;
+        }
+        // Most views are only moved: the same, without multiplying out.
+        const double dx =
+            s.position.x - (s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width);
+        const double dy =
+            s.position.y - (s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height);
+        platform::AffineTransform moved = toWindow;
+        moved.tx += toWindow.a * dx + toWindow.c * dy;
+        moved.ty += toWindow.b * dx + toWindow.d * dy;
+        visitShowing(window, sub, moved, visit);
+    }
 }
 
 // Whether the view and everything above it up to the window show.
@@ -67,7 +105,7 @@ std::shared_ptr<platform::View> findTopmostView(
     window.layoutIfNeeded();
     std::shared_ptr<platform::View> found;
     auto self = std::static_pointer_cast<platform::View>(window.shared_from_this());
-    visitShowing(window, self, [&](const std::shared_ptr<platform::View>& v) {
+    visitShowing(window, self, toRootOf(*self), [&](const std::shared_ptr<platform::View>& v) {
         if (matches(*v))
             found = v;
     });
@@ -101,7 +139,7 @@ std::vector<ShownText> shownTexts(platform::Window& window, platform::View& root
     if (!ancestorsShow(root))
         return texts;
     auto self = std::static_pointer_cast<platform::View>(root.shared_from_this());
-    visitShowing(window, self, [&](const std::shared_ptr<platform::View>& v) {
+    visitShowing(window, self, toRootOf(*self), [&](const std::shared_ptr<platform::View>& v) {
         if (isTitleOfControl(*v))
             return;
         std::string text = textOf(*v);

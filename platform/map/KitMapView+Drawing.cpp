@@ -181,17 +181,33 @@ void KitMapView::draw(Canvas& canvas, const Rect& rect) {
     double now = RunLoop::main().now();
     // Markers one after the other are drawn as a run of pictures. While no
     // view, marker or the camera changed since the last frame, nor the
-    // canvas, and no marker pops, the pictures stand as they were.
+    // canvas, and no marker pops, the plan stands as it was.
+    const PixelRect shown =
+        PixelRect::covering(canvas.clipBounds(), canvas.deviceTransform()).outsetBy(1, 1);
     const MarkerPlan plan{Layer::changeCount(),
                           KitOverlay::markerChangeCount(),
                           canvas.deviceTransform(),
                           canvas.scale(),
                           camera_,
-                          bounds().size};
-    const bool replan = !(plan == markerPlan_);
-    bool popping = false;
+                          bounds().size,
+                          shown};
+    if (!(plan == markerPlan_)) {
+        const bool popping = planMarkers(canvas, projection, now, shown);
+        markerPlan_ = plan;
+        // Drawing the pictures may have laid views out.
+        markerPlan_.layers = popping ? UINT64_MAX : Layer::changeCount();
+    }
     size_t markers = 0, runs = 0;
     bool inRun = false;
+    auto run = [&]() -> PictureStack& {
+        if (!inRun) {
+            if (iconRuns_.size() <= runs)
+                iconRuns_.emplace_back();
+            iconRuns_[runs++].clear();
+            inRun = true;
+        }
+        return iconRuns_[runs - 1];
+    };
     auto endRun = [&] {
         if (inRun)
             iconRuns_[runs - 1].draw(canvas);
@@ -199,29 +215,26 @@ void KitMapView::draw(Canvas& canvas, const Rect& rect) {
     };
     for (const auto& object : objects_) {
         if (auto marker = std::dynamic_pointer_cast<KitMarker>(object)) {
-            ViewPicture* picture = nullptr;
-            if (replan) {
-                picture = markerPicture(canvas, projection, *marker, now);
-                popping = popping || popScale(*marker, marker->appearedAt_, now) < 1;
-                if (markerPictures_.size() <= markers)
-                    markerPictures_.resize(markers + 1);
-                markerPictures_[markers] = picture;
-            } else {
-                picture = markerPictures_[markers];
-            }
+            // A marker the plan does not know yet is drawn as it is.
+            MarkerStep step;
+            step.kind = MarkerStep::Kind::Drawn;
+            if (markers < markerSteps_.size())
+                step = markerSteps_[markers];
             ++markers;
-            if (picture) {
-                if (!inRun) {
-                    if (iconRuns_.size() <= runs)
-                        iconRuns_.emplace_back();
-                    iconRuns_[runs++].clear();
-                    inRun = true;
-                }
-                iconRuns_[runs - 1].add(*picture);
-                continue;
+            switch (step.kind) {
+                case MarkerStep::Kind::Hidden:
+                    break;
+                case MarkerStep::Kind::Pictured:
+                    run().add(*step.picture);
+                    break;
+                case MarkerStep::Kind::Listed:
+                    run().addDrawn(*marker->iconView(), step.toPixels, step.signature, step.ink);
+                    break;
+                case MarkerStep::Kind::Drawn:
+                    endRun();
+                    drawMarker(canvas, projection, *marker, now);
+                    break;
             }
-            endRun();
-            drawMarker(canvas, projection, *marker, now);
         } else {
             endRun();
             drawShape(canvas, viewport, *object);
@@ -229,22 +242,6 @@ void KitMapView::draw(Canvas& canvas, const Rect& rect) {
     }
     endRun();
     iconRuns_.resize(runs);
-    if (replan) {
-        markerPictures_.resize(markers);
-        markerPlan_ = plan;
-        // Drawing the pictures may have laid views out.
-        markerPlan_.layers = popping ? UINT64_MAX : Layer::changeCount();
-    }
-    // Pictures of icons no longer on the map go.
-    if (iconPictures_.size() > markers) {
-        std::unordered_set<const View*> shown;
-        for (const auto& object : objects_) {
-            if (auto marker = std::dynamic_pointer_cast<KitMarker>(object))
-                shown.insert(marker->iconView().get());
-        }
-        for (auto it = iconPictures_.begin(); it != iconPictures_.end();)
-            it = shown.count(it->first) ? std::next(it) : iconPictures_.erase(it);
-    }
     if (selected_)
         drawInfoWindow(canvas, projection, *selected_);
     attribution_->update(baseMap_->attribution(), *this);
@@ -299,23 +296,82 @@ AffineTransform iconPlacement(const LayerState& s, const AffineTransform& iconTo
 
 }  // namespace
 
-ViewPicture* KitMapView::markerPicture(Canvas& canvas, const KitProjection& projection,
-                                       const KitMarker& marker, double now) const {
-    View* icon = marker.iconView().get();
-    if (!icon)
-        return nullptr;
-    icon->layoutIfNeeded();
-    LayerState s = icon->layer().presentation();
-    Size size = s.bounds.size;
-    double scale = popScale(marker, marker.appearedAt_, now);
-    if (!(size.width > 0) || !(size.height > 0) || !(scale > 0))
-        return nullptr;
-    ViewPicture& picture = iconPictures_[icon];
-    const AffineTransform place = iconPlacement(s, iconToView(projection, marker, size, scale));
-    if (picture.update(*icon, place.concat(canvas.deviceTransform()), canvas.scale()))
-        return &picture;
-    iconPictures_.erase(icon);
-    return nullptr;
+bool KitMapView::planMarkers(Canvas& canvas, const KitProjection& projection, double now,
+                             const PixelRect& shown) {
+    // A marker whose ink misses what the canvas shows is passed over. Its
+    // picture is kept while it stands near enough for a pan to bring it
+    // back, and the pictures kept stay within a budget, so that memory
+    // follows what is shown, not how many markers the map has; a shown
+    // marker beyond the budget is drawn as it is.
+    const PixelRect near = shown.outsetBy(shown.width / 2, shown.height / 2);
+    const AffineTransform toDevice = canvas.deviceTransform();
+    bool popping = false;
+    size_t keptBytes = 0;
+    std::vector<const View*> nearOnly;
+    std::unordered_set<const View*> planned;
+    markerSteps_.clear();
+    for (const auto& object : objects_) {
+        auto marker = std::dynamic_pointer_cast<KitMarker>(object);
+        if (!marker)
+            continue;
+        MarkerStep step;
+        markerSteps_.push_back(step);
+        View* icon = marker->iconView().get();
+        if (!icon)
+            continue;
+        planned.insert(icon);
+        icon->layoutIfNeeded();
+        const LayerState s = icon->layer().presentation();
+        const Size size = s.bounds.size;
+        const double scale = popScale(*marker, marker->appearedAt_, now);
+        popping = popping || scale < 1;
+        if (!(size.width > 0) || !(size.height > 0) || !(scale > 0))
+            continue;
+        const AffineTransform toPixels =
+            iconPlacement(s, iconToView(projection, *marker, size, scale)).concat(toDevice);
+        const std::optional<PixelRect> ink = ViewPicture::inkCovering(*icon, toPixels);
+        if (ink && !ink->intersects(shown)) {
+            if (ink->intersects(near) && iconPictures_.count(icon))
+                nearOnly.push_back(icon);
+            else
+                iconPictures_.erase(icon);
+            continue;
+        }
+        step.kind = MarkerStep::Kind::Drawn;
+        const bool kept = iconPictures_.count(icon) > 0;
+        const size_t estimate =
+            ink ? static_cast<size_t>(ink->width) * static_cast<size_t>(ink->height) * 4 : 0;
+        if (!kept && ink && keptBytes + estimate > kMarkPictureBudgetBytes) {
+            if (const std::optional<uint64_t> signature = ViewPicture::signatureOf(*icon)) {
+                step.kind = MarkerStep::Kind::Listed;
+                step.toPixels = toPixels;
+                step.signature = *signature;
+                step.ink = *ink;
+            }
+        } else {
+            ViewPicture& picture = iconPictures_[icon];
+            if (picture.update(*icon, toPixels, canvas.scale())) {
+                keptBytes += picture.bytes();
+                step.kind = MarkerStep::Kind::Pictured;
+                step.picture = &picture;
+            } else {
+                iconPictures_.erase(icon);
+            }
+        }
+        markerSteps_.back() = step;
+    }
+    // Pictures of markers beside the canvas stay only in what the shown ones
+    // left of the budget; those of icons no longer on the map go.
+    for (const View* icon : nearOnly) {
+        const size_t bytes = iconPictures_[icon].bytes();
+        if (keptBytes + bytes <= kMarkPictureBudgetBytes)
+            keptBytes += bytes;
+        else
+            iconPictures_.erase(icon);
+    }
+    for (auto it = iconPictures_.begin(); it != iconPictures_.end();)
+        it = planned.count(it->first) ? std::next(it) : iconPictures_.erase(it);
+    return popping;
 }
 
 void KitMapView::drawMarker(Canvas& canvas, const KitProjection& projection,

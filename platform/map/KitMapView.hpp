@@ -163,6 +163,10 @@ class KitMapView : public View {
     // Draws from state it does not report: no picture of it is kept.
     bool keepsItsDrawing() const override { return false; }
 
+    // How many of its markers the map keeps a picture of: those on or near
+    // what it last drew, within a budget.
+    size_t keptMarkerPictures() const { return iconPictures_.size(); }
+
     struct GestureDelegate;
 
   protected:
@@ -242,29 +246,43 @@ class KitMapView : public View {
 
     std::unique_ptr<BaseMapTiles> baseMap_;
     std::shared_ptr<MapAttributionLabel> attribution_;
-    // A picture kept of each marker's icon, drawn again only when the icon
-    // changes: a field of a thousand points has two thousand markers.
-    mutable std::unordered_map<const View*, ViewPicture> iconPictures_;
+    // A picture kept of each marker's icon on or near the canvas, drawn
+    // again only when the icon changes: a field of a thousand points has two
+    // thousand markers.
+    std::unordered_map<const View*, ViewPicture> iconPictures_;
     std::vector<PictureStack> iconRuns_;
-    // What the markers' pictures were last made ready for, and the picture
-    // of each marker in drawing order then (none: drawn without one).
+    // What the markers were last planned for, and how each marker in
+    // drawing order is drawn then.
     struct MarkerPlan {
         uint64_t layers = UINT64_MAX, markers = 0;
         AffineTransform toPixels;
         double scale = 0;
         KitCameraPosition camera;
         Size size;
+        PixelRect shown;
         bool operator==(const MarkerPlan& o) const {
             return layers == o.layers && markers == o.markers && toPixels == o.toPixels &&
-                   scale == o.scale && camera == o.camera && size == o.size;
+                   scale == o.scale && camera == o.camera && size == o.size && shown == o.shown;
         }
     };
+    struct MarkerStep {
+        enum class Kind {
+            Hidden,    // draws nothing on the canvas
+            Pictured,  // its picture, in a run
+            Listed,    // drawn as it is, in a run
+            Drawn,     // drawn as it is, by drawMarker
+        };
+        Kind kind = Kind::Hidden;
+        ViewPicture* picture = nullptr;
+        AffineTransform toPixels;  // from the icon's superview to the canvas's pixels
+        uint64_t signature = 0;
+        PixelRect ink;
+    };
     MarkerPlan markerPlan_;
-    std::vector<ViewPicture*> markerPictures_;
-    // The icon's picture made ready to draw; none when the marker draws
-    // nothing or its icon cannot be pictured (then drawMarker draws it).
-    ViewPicture* markerPicture(Canvas& canvas, const KitProjection& projection,
-                               const KitMarker& marker, double now) const;
+    std::vector<MarkerStep> markerSteps_;
+    // Plans each marker for the canvas; whether one is still popping.
+    bool planMarkers(Canvas& canvas, const KitProjection& projection, double now,
+                     const PixelRect& shown);
     bool tileRequestScheduled_ = false;
 
     std::shared_ptr<GestureDelegate> gestureDelegate_;

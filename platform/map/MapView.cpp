@@ -732,40 +732,81 @@ void MapView::planMarks(Canvas& canvas) {
     // nothing any view draws from changed, and the canvas is the same, the
     // plan and its pictures stand.
     const AffineTransform toPixels = canvas.deviceTransform();
+    // A mark whose ink misses what the canvas shows is passed over. Its
+    // picture is kept while it stands near enough for a pan to bring it
+    // back, and the pictures kept stay within a budget, so that memory
+    // follows what is shown, not how many marks the map has; a shown mark
+    // beyond the budget is drawn as it is.
+    const PixelRect shown = PixelRect::covering(canvas.clipBounds(), toPixels).outsetBy(1, 1);
     if (Layer::changeCount() == plannedAt_ && toPixels == plannedFor_ &&
-        canvas.scale() == plannedScale_)
+        canvas.scale() == plannedScale_ && shown == plannedShown_)
         return;
+    const PixelRect near = shown.outsetBy(shown.width / 2, shown.height / 2);
     markPlan_.clear();
     size_t runs = 0;
     bool inRun = false;
-    for (const auto& sub : subviews()) {
-        ViewPicture* picture = nullptr;
-        if (dynamic_cast<AnnotationView*>(sub.get())) {
-            picture = &pictures_[sub.get()];
-            if (!picture->update(*sub, toPixels, canvas.scale())) {
-                pictures_.erase(sub.get());
-                picture = nullptr;
-            }
-        }
-        if (!picture) {
-            inRun = false;
-            continue;
-        }
+    auto run = [&](View* first) -> PictureStack& {
         if (!inRun) {
             if (markRuns_.size() <= runs)
                 markRuns_.emplace_back();
             markRuns_[runs].clear();
-            markPlan_[sub.get()] = static_cast<int>(runs++);
+            markPlan_[first] = static_cast<int>(runs++);
             inRun = true;
         } else {
-            markPlan_[sub.get()] = -1;
+            markPlan_[first] = -1;
         }
-        markRuns_[runs - 1].add(*picture);
+        return markRuns_[runs - 1];
+    };
+    size_t keptBytes = 0;
+    std::vector<const View*> nearOnly;
+    for (const auto& sub : subviews()) {
+        if (!dynamic_cast<AnnotationView*>(sub.get())) {
+            inRun = false;
+            continue;
+        }
+        const std::optional<PixelRect> ink = ViewPicture::inkCovering(*sub, toPixels);
+        if (ink && !ink->intersects(shown)) {
+            if (ink->intersects(near) && pictures_.count(sub.get()))
+                nearOnly.push_back(sub.get());
+            else
+                pictures_.erase(sub.get());
+            // Drawn as nothing, in or out of a run.
+            markPlan_[sub.get()] = -1;
+            continue;
+        }
+        const size_t estimate =
+            ink ? static_cast<size_t>(ink->width) * static_cast<size_t>(ink->height) * 4 : 0;
+        if (!pictures_.count(sub.get()) && ink && keptBytes + estimate > kMarkPictureBudgetBytes) {
+            if (const std::optional<uint64_t> signature = ViewPicture::signatureOf(*sub)) {
+                run(sub.get()).addDrawn(*sub, toPixels, *signature, *ink);
+                continue;
+            }
+            inRun = false;
+            continue;
+        }
+        ViewPicture& picture = pictures_[sub.get()];
+        if (!picture.update(*sub, toPixels, canvas.scale())) {
+            pictures_.erase(sub.get());
+            inRun = false;
+            continue;
+        }
+        keptBytes += picture.bytes();
+        run(sub.get()).add(picture);
     }
     markRuns_.resize(runs);
+    // Pictures of marks beside the canvas stay only in what the shown ones
+    // left of the budget.
+    for (const View* view : nearOnly) {
+        const size_t bytes = pictures_[view].bytes();
+        if (keptBytes + bytes <= kMarkPictureBudgetBytes)
+            keptBytes += bytes;
+        else
+            pictures_.erase(view);
+    }
     plannedAt_ = Layer::changeCount();
     plannedFor_ = toPixels;
     plannedScale_ = canvas.scale();
+    plannedShown_ = shown;
 }
 
 bool MapView::drawSubview(Canvas& canvas, View& subview) {

@@ -184,6 +184,9 @@ class MapView : public View {
     // only when the view changes: a field of a thousand points has two
     // thousand marks, too many to draw afresh each frame.
     bool drawSubview(Canvas& canvas, View& subview) override;
+    // How many of its marks the map keeps a picture of: those on or near
+    // what it last drew, within a budget.
+    size_t keptMarkPictures() const { return pictures_.size(); }
 
     // Map views that show the annotation move its view (PointAnnotation
     // calls it when its coordinate is set).
@@ -250,6 +253,7 @@ class MapView : public View {
     uint64_t plannedAt_ = UINT64_MAX;
     AffineTransform plannedFor_;
     double plannedScale_ = 0;
+    PixelRect plannedShown_;
     void planMarks(Canvas& canvas);
     bool tileRequestScheduled_ = false;
 

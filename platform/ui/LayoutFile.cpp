@@ -405,6 +405,38 @@ LayoutLoad LayoutFile::loadPath(const std::string& path, const OutletRegistry& o
     return loadText(text.str(), baseName(path), outlets);
 }
 
+namespace {
+
+LayoutLoad buildFrom(const Json& root, const std::string& fileName, const OutletRegistry& outlets) {
+    try {
+        return Builder(fileName, outlets).build(root);
+    } catch (const Json::exception& e) {
+        // A value of the wrong JSON type where a number or text belongs.
+        LayoutLoad load;
+        load.error = fileName + ": a value has the wrong type (" + e.what() + ")";
+        return load;
+    }
+}
+
+}  // namespace
+
+LayoutLoad LayoutFile::loadKept(const std::string& name, LayoutOwner* owner) {
+    static std::map<std::string, Json> kept;
+    const std::string path = pathFor(name);
+    auto it = kept.find(path);
+    if (it == kept.end()) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::optional<Json> root = in ? parseOrderedJSON(text.str(), nullptr) : std::nullopt;
+        // What cannot be read or parsed is reported as load() reports it.
+        if (!root)
+            return loadPath(path, owner);
+        it = kept.emplace(path, std::move(*root)).first;
+    }
+    return buildFrom(it->second, baseName(path), registryOf(owner));
+}
+
 LayoutLoad LayoutFile::loadText(const std::string& json, const std::string& fileName,
                                 const OutletRegistry& outlets) {
     // Bounded, as the tree is built by recursion over the nesting.
@@ -415,14 +447,7 @@ LayoutLoad LayoutFile::loadText(const std::string& json, const std::string& file
         load.error = fileName + ": the file " + problem;
         return load;
     }
-    try {
-        return Builder(fileName, outlets).build(*root);
-    } catch (const Json::exception& e) {
-        // A value of the wrong JSON type where a number or text belongs.
-        LayoutLoad load;
-        load.error = fileName + ": a value has the wrong type (" + e.what() + ")";
-        return load;
-    }
+    return buildFrom(*root, fileName, outlets);
 }
 
 void LayoutFile::registerViewClass(const std::string& className, Factory factory) {

@@ -138,6 +138,11 @@ class LayoutFile {
     // From JSON text; `fileName` names it in errors.
     [[nodiscard]] static LayoutLoad loadText(const std::string& json, const std::string& fileName,
                                              const OutletRegistry& outlets);
+    // As load(), but the file is read and parsed once and kept for the rest
+    // of the run (by its path): for a file whose objects are made by the
+    // thousand, as a map's point icons are. A file that cannot be read or
+    // parsed is tried again next time. Main thread only.
+    [[nodiscard]] static LayoutLoad loadKept(const std::string& name, LayoutOwner* owner);
 
     // Lets files name an app class ("SFCSBView"); registering a name again
     // replaces its factory. The platform's own classes are registered under

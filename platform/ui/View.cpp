@@ -135,6 +135,11 @@ void View::attach(const std::shared_ptr<View>& view, size_t index) {
     view->didMoveToSuperview();
     didAddSubview(view.get());
     setNeedsLayout();
+    // What the added view still has to lay out is reached from here now.
+    if (view->subtreeNeedsLayout_) {
+        view->subtreeNeedsLayout_ = false;
+        view->noteSubtreeNeedsLayout();
+    }
     if (view->window() != oldWindow)
         view->notifyWindowChange();
 }
@@ -341,9 +346,20 @@ Rect View::convertRectFrom(const Rect& rect, const View* view) const {
 
 void View::setNeedsLayout() {
     needsLayout_ = true;
+    noteSubtreeNeedsLayout();
+}
+
+void View::noteSubtreeNeedsLayout() {
+    // Every view above one so marked is marked too: the walk stops at the
+    // first that already is.
+    for (View* v = this; v && !v->subtreeNeedsLayout_; v = v->superview_)
+        v->subtreeNeedsLayout_ = true;
 }
 
 void View::layoutIfNeeded() {
+    if (!subtreeNeedsLayout_)
+        return;
+    subtreeNeedsLayout_ = false;
     if (needsLayout_) {
         needsLayout_ = false;
         auto controller = controller_.lock();
@@ -355,7 +371,13 @@ void View::layoutIfNeeded() {
             layoutSubviews();
         }
     }
-    for (const auto& sub : std::vector<std::shared_ptr<View>>(subviews_))
+    // A subview laid out may add or take off others: the list as it was.
+    std::vector<std::shared_ptr<View>> marked;
+    for (const auto& sub : subviews_) {
+        if (sub->subtreeNeedsLayout_)
+            marked.push_back(sub);
+    }
+    for (const auto& sub : marked)
         sub->layoutIfNeeded();
 }
 

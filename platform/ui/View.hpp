@@ -257,6 +257,12 @@ class View : public Responder, public LayoutOwner {
     uint64_t displayGeneration_ = nextDisplayGeneration();
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = true;
+    // This view or one below it needs layout: layoutIfNeeded() passes over
+    // the rest of the tree (a map's thousands of marks) untouched.
+    bool subtreeNeedsLayout_ = true;
+    // Marks the way up from this view to the root as holding a view that
+    // needs layout.
+    void noteSubtreeNeedsLayout();
 };
 
 }  // namespace platform

@@ -144,12 +144,45 @@ PixelRect PixelRect::covering(const Rect& device) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+PixelRect PixelRect::covering(const Rect& rect, const AffineTransform& toDevice) {
+    return covering(boxThrough(toDevice, rect));
+}
+
 std::optional<uint64_t> ViewPicture::signatureOf(const View& view) {
     Hash hash;
     if (!addView(hash, view, true))
         return std::nullopt;
     hash.add(view.tintColor());
     return hash.value();
+}
+
+namespace {
+
+// Whether the view and its subviews draw only what their model state says
+// (what extentOf reads): no animation, no free-standing layer, no mask.
+bool drawsAsModelled(const View& view) {
+    const Layer& layer = view.layer();
+    if (!view.keepsItsDrawing() || layer.hasAnimations() || !layer.sublayers().empty() ||
+        layer.mask())
+        return false;
+    for (const auto& sub : view.subviews()) {
+        if (!drawsAsModelled(*sub))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<PixelRect> ViewPicture::inkCovering(const View& view,
+                                                  const AffineTransform& superviewToPixels) {
+    if (!drawsAsModelled(view))
+        return std::nullopt;
+    const LayerState& s = view.layer().model();
+    if (s.hidden || s.opacity <= 0)
+        return PixelRect{};
+    const AffineTransform toPixels = layerToSuperlayer(s).concat(superviewToPixels);
+    return PixelRect::covering(boxThrough(toPixels, extentOf(view, s)));
 }
 
 bool ViewPicture::update(const View& view, const AffineTransform& superviewToPixels, double scale) {
@@ -221,18 +254,62 @@ void ViewPicture::draw(Canvas& pixels) const {
 }
 
 void PictureStack::add(const ViewPicture& picture) {
-    if (!picture.image().isEmpty() && !picture.placement().isEmpty())
-        entries_.push_back({&picture.image(), picture.version(), picture.placement()});
+    if (!picture.image().isEmpty() && !picture.placement().isEmpty()) {
+        Entry e;
+        e.image = &picture.image();
+        e.version = picture.version();
+        e.placement = picture.placement();
+        entries_.push_back(e);
+    }
+}
+
+void PictureStack::addDrawn(View& view, const AffineTransform& superviewToPixels,
+                            uint64_t signature, const PixelRect& ink) {
+    if (ink.isEmpty())
+        return;
+    Entry e;
+    e.version = signature;
+    e.placement = ink.outsetBy(1, 1);
+    e.view = &view;
+    // Put at the whole pixel its picture would stand at, so that it looks
+    // the same drawn either way.
+    const AffineTransform own = layerToSuperlayer(view.layer().model());
+    AffineTransform snapped = own.concat(superviewToPixels);
+    snapped.tx = static_cast<double>(std::lround(snapped.tx));
+    snapped.ty = static_cast<double>(std::lround(snapped.ty));
+    e.toPixels = own.inverted().concat(snapped);
+    // The signature leaves out where the view stands.
+    e.place = own;
+    entries_.push_back(e);
 }
 
 bool PictureStack::sameAsShown(const PixelRect& area, double scale) const {
-    return scale == shownScale_ && area.x == shownArea_.x && area.y == shownArea_.y &&
-           area.width == shownArea_.width && area.height == shownArea_.height && entries_ == shown_;
+    return scale == shownScale_ && area == shownArea_ && entries_ == shown_;
+}
+
+// Puts an entry on a canvas whose pixels stand (dx, dy) from those the
+// entry was planned for.
+void PictureStack::drawEntry(Canvas& canvas, const Entry& e, int dx, int dy) {
+    if (e.image) {
+        canvas.drawImagePixels(*e.image, e.placement.x - dx, e.placement.y - dy);
+        return;
+    }
+    // From the canvas's user space to the pixels planned for, then to its
+    // own.
+    const AffineTransform superviewToUser =
+        e.toPixels.concat(AffineTransform::translation(-dx, -dy))
+            .concat(canvas.deviceTransform().inverted());
+    canvas.save();
+    canvas.concat(superviewToUser);
+    drawViewTree(canvas, *e.view);
+    canvas.restore();
 }
 
 void PictureStack::draw(Canvas& canvas) {
     const std::optional<Rect> clip = canvas.pixelClip();
-    const bool exact = clip && canvas.alpha() >= 1 && entries_.size() > 1;
+    const bool drawsViews =
+        std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.image; });
+    const bool exact = clip && canvas.alpha() >= 1 && (entries_.size() > 1 || drawsViews);
     // The pixels the run can cover inside the clip.
     PixelRect area;
     if (clip) {
@@ -251,9 +328,12 @@ void PictureStack::draw(Canvas& canvas) {
         if (x1 > x0 && y1 > y0)
             area = {x0, y0, x1 - x0, y1 - y0};
     }
-    if (!exact || area.isEmpty() || !sameAsShown(area, canvas.scale())) {
+    const bool same = exact && !area.isEmpty() && sameAsShown(area, canvas.scale());
+    // Pictures alone are put together on the second frame alike (from the
+    // third on, only shown); a run that draws views, on the first.
+    if (!exact || area.isEmpty() || (!same && !drawsViews)) {
         for (const Entry& e : entries_)
-            canvas.drawImagePixels(*e.image, e.placement.x, e.placement.y);
+            drawEntry(canvas, e, 0, 0);
         together_ = Image();
         if (exact) {
             shown_ = entries_;
@@ -264,15 +344,16 @@ void PictureStack::draw(Canvas& canvas) {
         }
         return;
     }
-    // The second frame alike: put together; from the third on, only shown.
-    if (together_.isEmpty()) {
+    if (!same || together_.isEmpty()) {
         const double scale = canvas.scale();
         together_ = Image::draw(Size{area.width / scale, area.height / scale}, scale,
                                 Image::Opacity::Transparent, [&](Canvas& c) {
                                     for (const Entry& e : entries_)
-                                        c.drawImagePixels(*e.image, e.placement.x - area.x,
-                                                          e.placement.y - area.y);
+                                        drawEntry(c, e, area.x, area.y);
                                 });
+        shown_ = entries_;
+        shownArea_ = area;
+        shownScale_ = scale;
     }
     canvas.drawImagePixels(together_, area.x, area.y);
 }

@@ -11,6 +11,7 @@
 #include "core/VECoreManager.hpp"
 #include "kit/MaterialDesignColor.hpp"
 #include "library/ActionCell.hpp"
+#include "library/NewMeasureCell.hpp"
 #include "library/NewMeasureViewController.hpp"
 #include "library/NewMesauresListViewController.hpp"
 #include "library/PointImgCell.hpp"
@@ -52,7 +53,8 @@ class LibraryScreensRenderTest : public librarytest::SavedMeasureTest {
         auto well = librarytest::plainShape(ShapeTypeCircle, {{47.3750, 8.5450}, {47.3754, 8.5456}},
                                             "Well");
         for (const auto& shape : {meadow, track, well})
-            shape->shapeImg = VECoreManager::getShapeScreenshot(*shape);
+            shape->shapeImg =
+                VECoreManager::getShapeScreenshot(*shape, NewMeasureCell::thumbnailSize());
         save("Old orchard", {well});
         save("Track to the barn", {track});
         librarytest::SavedMeasure m = save("North meadow and track", {meadow, track});

@@ -3,15 +3,18 @@
 
 #include "library/MeasurementCell.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/AppGlobals.hpp"
+#include "core/VECoreManager.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/ui/FeedbackGenerator.hpp"
+#include "platform/ui/Screen.hpp"
 #include "tests/kit/KitFixture.hpp"
 #include "tests/library/LibraryFixture.hpp"
 
@@ -74,6 +77,53 @@ TEST_F(MeasurementCellTest, TheResultsLineFollowsTheShapeTypeAndItsValues) {
         EXPECT_EQ(cell->statisticValueLabel.lock()->text(), c.line);
         EXPECT_EQ(cell->nameLabel.lock()->text(), "Field");
     }
+}
+
+// Was: the row filled its square with the shape's picture, made for the
+// shapes table or at the shape's size on the screen at a scale of 1: a line
+// became a thick blurred band with its ends cut off. The row now shows the
+// whole shape, drawn for its own size at the screen's scale.
+TEST_F(MeasurementCellTest, TheRowShowsTheWholeShapeSharp) {
+    launch("phone");
+    auto cell = MeasurementCell::loadFromLayoutFile();
+    ASSERT_TRUE(cell);
+    auto picture = cell->protraitImgView.lock();
+    // A long thin line across 3,000 points of the map, east to west.
+    auto line = shape(ShapeTypeLine, {0, 0, 0, 0, 0, 900});
+    for (const platform::Point& at : {platform::Point{100, 400}, platform::Point{3100, 700}}) {
+        auto p = std::make_shared<MarkerObj>();
+        p->screenCoordinate = at;
+        line->pointsArray->push_back(p);
+    }
+    line->shapeImg = VECoreManager::getShapeScreenshot(*line, {36, 36});
+    ASSERT_TRUE(line->shapeImg);
+    cell->setMeasurement(line);
+
+    const platform::Image shown = picture->image();
+    const platform::Size size = picture->bounds().size;
+    EXPECT_EQ(shown.size(), size);
+    EXPECT_EQ(shown.scale(), platform::Screen::main().scale());
+    // The line runs from (size/12, ...) to (size * 11/12, ...): both ends
+    // are in the picture, its middle is, and nothing beyond the margin.
+    auto inkInColumn = [&](double x) {
+        double most = 0;
+        for (double y = 0.25; y < size.height; y += 0.25)
+            most = std::max(most, shown.colorAt({x, y}).alpha);
+        return most;
+    };
+    EXPECT_GT(inkInColumn(size.width / 12 + 0.3), 0);
+    EXPECT_GT(inkInColumn(size.width / 2), 0);
+    EXPECT_GT(inkInColumn(size.width * 11 / 12 - 0.3), 0);
+    EXPECT_EQ(inkInColumn(size.width / 12 - 0.5), 0);
+    EXPECT_EQ(inkInColumn(size.width * 11 / 12 + 0.5), 0);
+    // Thin at this size (8 points of 3,000), not a band.
+    EXPECT_EQ(shown.colorAt({size.width / 2, size.height / 2 - 3}).alpha, 0);
+    EXPECT_EQ(shown.colorAt({size.width / 2, size.height / 2 + 3}).alpha, 0);
+
+    // A picture the row was given from elsewhere is shown as it is.
+    line->shapeImg = std::make_shared<platform::Image>(kittest::solidImage({8, 8}, kittest::kBlue));
+    cell->setMeasurement(line);
+    EXPECT_EQ(picture->image().pixelColor(4, 4), kittest::kBlue);
 }
 
 TEST_F(MeasurementCellTest, ASavedMeasurementShowsItsPictureFileOrMakesIt) {

@@ -2,9 +2,12 @@
 // a circle and from other shapes, its full-size numbered points, its tap,
 // and the shape's thumbnail drawn from the row's map.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "library/MeasurementMapCell.hpp"
+#include "library/NewMeasureCell.hpp"
 #include "measure/GMapsPoint.hpp"
 #include "measure/VEPointView.hpp"
 #include "tests/library/MapCellFixture.hpp"
@@ -114,12 +117,24 @@ TEST_F(MeasurementMapCellTest, ATapOnTheMapReachesTheDelegate) {
     EXPECT_EQ(counter->presses, 1);
 }
 
+// The size of the box the shape's points stand in on the row's map, as the
+// thumbnail leaves them (from (0, 0)): what the picture is drawn from and
+// the store keeps.
+platform::Size boxOf(const MeasurementObj& shape) {
+    platform::Size box{0, 0};
+    for (const auto& p : *shape.pointsArray) {
+        box.width = std::max(box.width, p->screenCoordinate.x);
+        box.height = std::max(box.height, p->screenCoordinate.y);
+    }
+    return box;
+}
+
 // The thumbnail is asked for right after the shape is set, while the
 // platform map still shows where it stood before its animated fit. Drawn
 // from that view, a 150 m field on a freshly made map came out a third of a
-// point across, and the picture's size followed any later move of the
-// camera: 1300 by 960 points after zooming in fourfold on the platform map,
-// 447 by 330 instead of 176 by 130 after zooming the kit to 18.
+// point across, and the picture followed any later move of the camera:
+// the field 1083 by 800 points after zooming in fourfold on the platform
+// map, 372 by 275 instead of 147 by 108 after zooming the kit to 18.
 TEST_F(MeasurementMapCellTest, TheThumbnailIsDrawnOnTheFittedView) {
     for (int64_t engine : {MapEngineAppleMapKit, MapEngineMapViewKit}) {
         SCOPED_TRACE(engine);
@@ -128,14 +143,17 @@ TEST_F(MeasurementMapCellTest, TheThumbnailIsDrawnOnTheFittedView) {
         auto cell = draw(field);
         auto first = cell->getShapeScreenshot(field);
         ASSERT_TRUE(first);
-        const platform::Size size = first->size();
+        // Drawn for the list's thumbnail, where the measurement's first
+        // shape's picture ends up.
+        EXPECT_EQ(first->size(), NewMeasureCell::thumbnailSize());
+        const platform::Size box = boxOf(*field);
         if (engine == MapEngineAppleMapKit) {
-            // A fifth more than the field is shown; the picture adds a
-            // fifth round the field: it spans the map along the tighter side.
-            EXPECT_NEAR(std::max(size.width / 390, size.height / 240), 1, 0.01);
+            // A fifth more than the field is shown: the field spans the map
+            // but a fifth along the tighter side.
+            EXPECT_NEAR(std::max(box.width / 390, box.height / 240), 1 / 1.2, 0.01);
         } else {
             // The field inside the kit's 66-point margins.
-            EXPECT_NEAR(std::max(size.width / (390 - 132), size.height / (240 - 132)), 1.2, 0.02);
+            EXPECT_NEAR(std::max(box.width / (390 - 132), box.height / (240 - 132)), 1, 0.02);
         }
 
         // The same picture whatever the map shows meanwhile.
@@ -147,23 +165,23 @@ TEST_F(MeasurementMapCellTest, TheThumbnailIsDrawnOnTheFittedView) {
         }
         auto second = cell->getShapeScreenshot(field);
         ASSERT_TRUE(second);
-        EXPECT_NEAR(second->size().width, size.width, 1);
-        EXPECT_NEAR(second->size().height, size.height, 1);
+        EXPECT_NEAR(boxOf(*field).width, box.width, 1);
+        EXPECT_NEAR(boxOf(*field).height, box.height, 1);
+        EXPECT_EQ(second, first) << "not drawn again";
     }
 }
 
 // A shape wider than the kit can show at its widest zoom (a world 1024
-// points wide): a line across 160° of longitude once gave a picture 546
-// points wide for a 390-point map.
+// points wide): a line across 160° of longitude once stood 455 points wide
+// on a 390-point map.
 TEST_F(MeasurementMapCellTest, TheThumbnailIsNoLargerThanTheMap) {
     launchOn("phone", MapEngineMapViewKit);
     auto line = shapeThrough(ShapeTypeLine, {{0, -80}, {10, 80}});
     auto cell = draw(line);
     auto picture = cell->getShapeScreenshot(line);
     ASSERT_TRUE(picture);
-    EXPECT_LE(picture->size().width, 390 * 1.2 + 1);
-    EXPECT_GE(picture->size().width, 390 * 1.2 - 1);
-    EXPECT_LE(picture->size().height, 240 * 1.2 + 1);
+    EXPECT_NEAR(boxOf(*line).width, 390, 1);
+    EXPECT_LE(boxOf(*line).height, 240 + 1);
 }
 
 TEST_F(MeasurementMapCellTest, ThumbnailsOfFewPointsOrFlatShapes) {
@@ -173,13 +191,13 @@ TEST_F(MeasurementMapCellTest, ThumbnailsOfFewPointsOrFlatShapes) {
         int64_t type;
         std::vector<Coordinate> at;
         bool picture;
-        bool square;
+        bool disc;
     } cases[] = {
         {"one point", ShapeTypeLine, {kA}, false, false},
         {"a line along one latitude", ShapeTypeLine, {kA, kB}, false, false},
         {"a line along one meridian", ShapeTypeLine, {kA, kD}, false, false},
         {"a line", ShapeTypeLine, {kA, kC}, true, false},
-        // Far apart east-west, barely north-south: still a square disc.
+        // Far apart east-west, barely north-south: still a round disc.
         {"a circle", ShapeTypeCircle, {kA, {47.3771, 8.5477}}, true, true},
     };
     for (const auto& c : cases) {
@@ -188,8 +206,19 @@ TEST_F(MeasurementMapCellTest, ThumbnailsOfFewPointsOrFlatShapes) {
         auto cell = draw(shape);
         auto picture = cell->getShapeScreenshot(shape);
         EXPECT_EQ(picture != nullptr, c.picture);
-        if (picture) {
-            EXPECT_EQ(picture->size().width == picture->size().height, c.square);
+        if (picture && c.disc) {
+            // A disc 1/1.2 of the picture across, as high as it is wide.
+            const platform::Size size = picture->size();
+            const platform::Point mid{size.width / 2, size.height / 2};
+            const double r = size.width / 1.2 / 2;
+            for (const platform::Point& p :
+                 {platform::Point{mid.x, mid.y - r * 0.9}, platform::Point{mid.x, mid.y + r * 0.9},
+                  platform::Point{mid.x - r * 0.9, mid.y},
+                  platform::Point{mid.x + r * 0.9, mid.y}}) {
+                EXPECT_GT(picture->colorAt(p).alpha, 0.9) << p.x << ", " << p.y;
+            }
+            EXPECT_EQ(picture->colorAt({mid.x, mid.y - r * 1.1}).alpha, 0);
+            EXPECT_EQ(picture->colorAt({mid.x - r * 1.1, mid.y}).alpha, 0);
         }
     }
     EXPECT_FALSE(draw(nullptr)->getShapeScreenshot(nullptr));

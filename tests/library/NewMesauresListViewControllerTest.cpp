@@ -18,6 +18,7 @@
 #include "library/MarkerViewController.hpp"
 #include "library/MeasureTextShare.hpp"
 #include "library/MeasurementViewController.hpp"
+#include "library/NewMeasureCell.hpp"
 #include "library/NewMeasureViewController.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/FileManager.hpp"
@@ -26,6 +27,7 @@
 #include "platform/foundation/Paths.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "platform/ui/FeedbackGenerator.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/sheets/AlertController.hpp"
 #include "tests/library/SavedMeasureFixture.hpp"
 #include "tests/support/DatabaseLock.hpp"
@@ -602,6 +604,29 @@ TEST_F(NewMesauresListViewControllerTest, AShapeEmptiedOnItsDetailTakesItsNameAn
     }
 }
 
+// The measuring screen's table draws a shape's picture 36 points wide; a
+// save on the measurement detail after it made that the list's thumbnail,
+// 108 pixels shown 72 points (216 pixels) wide, blurred.
+TEST_F(NewMesauresListViewControllerTest, ASaveOnTheDetailWritesTheThumbnailForTheList) {
+    launch();
+    auto field = librarytest::plainShape(
+        ShapeTypePolygon, {{47.3760, 8.5400}, {47.3770, 8.5420}, {47.3781, 8.5404}}, "Field");
+    const int64_t id = save("Orchard", {field}).measure->newMeasureId;
+    auto list = openList();
+    ASSERT_TRUE(list);
+    tapRow(tableOf(*list), IndexPath::forRow(0, 0));
+    auto detail = std::dynamic_pointer_cast<NewMeasureViewController>(top());
+    ASSERT_TRUE(detail);
+    auto& shape = *detail->nMeasureObj->shapesArray.front();
+    shape.shapeImg = VECoreManager::getShapeScreenshot(shape, {36, 36});
+    ASSERT_TRUE(shape.shapeImg);
+    detail->savePressed(nullptr);
+    const platform::Image thumbnail = platform::Image::fromPNGFile(thumbnailPath(id));
+    const double scale = platform::Screen::main().scale();
+    EXPECT_EQ(thumbnail.pixelWidth(),
+              static_cast<int>(NewMeasureCell::thumbnailSize().width * scale));
+}
+
 // A corner deleted on the shape detail left the shape's picture as it was:
 // the measurement's shape row and the list's thumbnail kept showing the
 // whole square, also after a save, until the measurement was opened and
@@ -613,7 +638,7 @@ TEST_F(NewMesauresListViewControllerTest, APointDeletedOnTheShapeDetailLeavesIts
     auto square = librarytest::plainShape(
         ShapeTypePolygon,
         {{47.3790, 8.5400}, {47.3790, 8.5430}, {47.3770, 8.5430}, {47.3770, 8.5400}});
-    square->shapeImg = VECoreManager::getShapeScreenshot(*square);
+    square->shapeImg = VECoreManager::getShapeScreenshot(*square, NewMeasureCell::thumbnailSize());
     const int64_t id = save("Orchard", {square}).measure->newMeasureId;
     // Inside the square, and inside the triangle too (north-west); inside
     // the square only (south-east), in a picture with a margin round the

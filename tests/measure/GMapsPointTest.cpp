@@ -1,8 +1,13 @@
 #include "measure/GMapsPoint.hpp"
 
+#include <filesystem>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/AppGlobals.hpp"
+#include "platform/foundation/FileManager.hpp"
+#include "platform/foundation/Resources.hpp"
 #include "platform/ui/LayoutFile.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
@@ -44,6 +49,44 @@ TEST_F(GMapsPointTest, LoadsForPhoneAndTabletWithItsOutlets) {
         double side = pad ? 55 : 35;
         EXPECT_EQ(view->frame(), Rect(0, 0, side, side));
         EXPECT_FALSE(view->pointImgView()->image().isEmpty());
+    }
+}
+
+// A measurement's kit markers each have an icon; the layout file is read
+// once for all of them. Was: read and parsed again for every point.
+TEST_F(GMapsPointTest, IconsAreMadeFromTheLayoutFileReadOnce) {
+    const std::string shipped = platform::resourcesDirectory();
+    const std::string copy = home() + "/resources";
+    std::filesystem::create_directories(copy + "/layouts");
+    for (const char* name : {"GMapsPoint", "GMapsPointPad"}) {
+        std::filesystem::copy_file(shipped + "/layouts/" + name + ".json",
+                                   copy + "/layouts/" + name + ".json");
+    }
+    std::filesystem::create_directory_symlink(shipped + "/images", copy + "/images");
+    platform::setResourcesDirectory(copy);
+    struct Restore {
+        std::string folder;
+        ~Restore() { platform::setResourcesDirectory(folder); }
+    } restore{shipped};
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "tablet" : "phone");
+        AppGlobals::shared().isPad = pad;
+        auto first = GMapsPoint::loadFromLayoutFile();
+        ASSERT_TRUE(first);
+        // The file spoilt after the first icon: later ones still come.
+        const std::string file =
+            copy + (pad ? "/layouts/GMapsPointPad.json" : "/layouts/GMapsPoint.json");
+        ASSERT_TRUE(platform::FileManager::writeAtomically(file, std::string("{ not a layout")));
+        auto second = GMapsPoint::loadFromLayoutFile();
+        ASSERT_TRUE(second);
+        EXPECT_NE(second, first);
+        EXPECT_NE(second->idxLabel(), first->idxLabel());
+        EXPECT_EQ(second->frame(), first->frame());
+        EXPECT_EQ(second->frame().width(), pad ? 55 : 35);
+        second->setMarker(pointNumbered(7));
+        first->setMarker(pointNumbered(3));
+        EXPECT_EQ(second->idxLabel()->text(), "7");
+        EXPECT_EQ(first->idxLabel()->text(), "3");
     }
 }
 

@@ -225,18 +225,26 @@ TEST_F(VelmorantViewControllerPicturesTest, AThumbnailNeedsTwoPointsApartOnBothA
     auto s = screen();
     auto field = s->nMeasureObj->shapesArray[0];
     placeAt(field, {{47.3760, 8.5400}});
-    EXPECT_FALSE(s->getShapeScreenshot(*field));
+    EXPECT_FALSE(s->getShapeScreenshot(*field, {36, 36}));
     // Two points on one meridian share a screen column.
     auto north = addShape(ShapeTypeLine, {{47.3700, 8.5300}, {47.3750, 8.5300}});
-    EXPECT_FALSE(s->getShapeScreenshot(*north));
+    EXPECT_FALSE(s->getShapeScreenshot(*north, {36, 36}));
 
+    // Wider than high on the map: fitted 30 points wide with 3 on each side.
     placeAt(field, {{47.3781, 8.5404}, {47.3770, 8.5440}});
-    const platform::Point a = s->mapView->pointForCoordinate({47.3760, 8.5400}, nullptr);
-    const platform::Point c = s->mapView->pointForCoordinate({47.3770, 8.5440}, nullptr);
-    auto picture = s->getShapeScreenshot(*field);
+    auto picture = s->getShapeScreenshot(*field, {36, 36});
     ASSERT_TRUE(picture);
-    // The drawing's box, 1.2 times larger.
-    EXPECT_NEAR(picture->size().width, (c.x - a.x) * 1.2, 1);
+    EXPECT_EQ(picture->size(), (platform::Size{36, 36}));
+    auto inkInColumn = [&](double x) {
+        double most = 0;
+        for (double y = 0.5; y < 36; y += 0.5)
+            most = std::max(most, picture->colorAt({x, y}).alpha);
+        return most;
+    };
+    EXPECT_EQ(inkInColumn(2.5), 0);
+    EXPECT_GT(inkInColumn(3.5), 0.5);
+    EXPECT_GT(inkInColumn(32.5), 0.5);
+    EXPECT_EQ(inkInColumn(33.5), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/VEDataMgr.hpp"
 #include "kit/SFCSBView.hpp"
 #include "library/MeasurementViewController.hpp"
+#include "library/NewMeasureCell.hpp"
 #include "library/NewMeasureViewController.hpp"
 #include "measure/VELine.hpp"
 #include "platform/foundation/FileManager.hpp"
@@ -16,6 +17,7 @@
 #include "platform/foundation/Paths.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/FeedbackGenerator.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/sheets/PhotoLibrary.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 #include "tests/measure/MeasuringScreenFixture.hpp"
@@ -128,6 +130,14 @@ TEST_F(VelmorantViewControllerSavingTest, TheSaveRowStoresOnceAndOpensTheDetailW
     EXPECT_TRUE(platform::FileManager::fileExists(documentsFile(ids[0] + ".png")));
     EXPECT_FALSE(platform::FileManager::fileExists(documentsFile("0.png")));
     EXPECT_TRUE(s->nMeasureObj->shapesArray.front()->shapeImg);
+    // Drawn for the list's picture. Was: as large as the field on the
+    // screen, whatever the list showed of it.
+    const platform::Image thumbnail = platform::Image::fromPNGFile(documentsFile(ids[0] + ".png"));
+    const double scale = platform::Screen::main().scale();
+    EXPECT_EQ(thumbnail.pixelWidth(),
+              static_cast<int>(NewMeasureCell::thumbnailSize().width * scale));
+    EXPECT_EQ(thumbnail.pixelHeight(),
+              static_cast<int>(NewMeasureCell::thumbnailSize().height * scale));
     EXPECT_EQ(ProgressDisplay::shared().shownHistory().back(),
               (ProgressDisplay::Shown{ProgressDisplay::Kind::Text, "Saved"}));
     EXPECT_FALSE(s->centerDisplayBtn->isHidden());

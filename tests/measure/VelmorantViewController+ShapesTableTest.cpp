@@ -9,8 +9,10 @@
 #include "measure/ShapeCell.hpp"
 #include "measure/ShapeResultCell.hpp"
 #include "measure/VELabel.hpp"
+#include "platform/map/KitCameraUpdate.hpp"
 #include "platform/ui/FeedbackGenerator.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
+#include "platform/ui/Screen.hpp"
 #include "tests/measure/KitScreenFixture.hpp"
 
 namespace {
@@ -162,6 +164,41 @@ TEST_F(VelmorantViewControllerShapesTableTest, EachShapeTypesResultText) {
                     ->shapeImgView.lock()
                     ->image()
                     .isEmpty());
+}
+
+// The table asks for each row again whenever it lays out. Was: each time
+// the shape's picture was drawn anew, as large as the shape on the screen
+// and then centred on a second bitmap as large: tens of megabytes for every
+// point added while zoomed in, for a picture shown 36 points wide.
+TEST_F(VelmorantViewControllerShapesTableTest,
+       ARowsPictureIsDrawnAtItsSizeAndOnlyWhenItsShapeChanges) {
+    launchKit();
+    auto s = screen();
+    const Coordinate z = kZurich;
+    auto polygon =
+        shapeOf(ShapeTypePolygon,
+                {z, {z.latitude + 0.001, z.longitude}, {z.latitude + 0.001, z.longitude + 0.002}});
+    redraw();
+    auto row = std::dynamic_pointer_cast<ShapeResultCell>(cellAt(1));
+    auto first = polygon->shapeImg;
+    ASSERT_TRUE(first);
+    const platform::Size shown = row->shapeImgView.lock()->bounds().size;
+    EXPECT_EQ(first->size(), shown);
+    EXPECT_EQ(first->scale(), platform::Screen::main().scale());
+
+    // The map panned and the rows shown again: the same picture.
+    s->gMapView->moveCamera(
+        platform::KitCameraUpdate::setTarget({z.latitude + 0.0003, z.longitude + 0.0004}));
+    cellAt(1);
+    s->shapesTableView->reloadData();
+    s->shapesTableView->layoutIfNeeded();
+    EXPECT_EQ(polygon->shapeImg, first);
+
+    // A corner moved: drawn again.
+    (*polygon->pointsArray)[1]->realCoordinate = {z.latitude + 0.0015, z.longitude};
+    cellAt(1);
+    ASSERT_TRUE(polygon->shapeImg);
+    EXPECT_NE(polygon->shapeImg, first);
 }
 
 TEST_F(VelmorantViewControllerShapesTableTest, AShapeThatCanNoLongerBeMeasuredShowsZeros) {

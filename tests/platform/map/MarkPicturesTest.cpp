@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/map/KitCameraUpdate.hpp"
 #include "platform/map/KitMapView.hpp"
 #include "platform/map/KitMarker.hpp"
 #include "platform/map/KitServices.hpp"
@@ -116,12 +117,16 @@ class TagAnnotationView : public AnnotationView {
 
 class TagDelegate : public MapViewDelegate {
   public:
+    explicit TagDelegate(Size size = {70, 16}) : size_(size) {}
     std::shared_ptr<AnnotationView> mapViewViewForAnnotation(
         MapView&, const std::shared_ptr<Annotation>& a) override {
         auto view = std::make_shared<TagAnnotationView>(a);
-        makeTag({0, 0, 70, 16}, view);
+        makeTag({{0, 0}, size_}, view);
         return view;
     }
+
+  private:
+    Size size_;
 };
 
 class MarkPicturesTest : public testsupport::FreshServices {
@@ -293,6 +298,133 @@ TEST_F(MarkPicturesTest, AKitMarkerMovedOrTurnedOnAStillMapShowsWhereItIs) {
     const Image after = render(true, true);
     EXPECT_GT(differingPixels(after, before), 0) << "the move shows";
     EXPECT_EQ(visiblyDifferingPixels(after, render(false, true)), 0);
+}
+
+// Both maps keep pictures of the marks they show and of those near, not of
+// every mark they have. Was: a picture of each, so a measurement of 20,000
+// points held 1.5 GB of pictures once its map had been drawn.
+TEST_F(MarkPicturesTest, AMapKeepsPicturesOfTheMarksItShowsNotOfAllItHas) {
+    // 300 tags in a row eastwards, many maps long.
+    std::vector<Coordinate> places;
+    for (int i = 0; i < 300; ++i)
+        places.push_back({kCentre.latitude, kCentre.longitude - 0.002 + i * 0.0004});
+    const Coordinate farEast = places[200];
+    for (bool onKit : {false, true}) {
+        SCOPED_TRACE(onKit ? "map view kit" : "platform map");
+        // The map around a place, drawn; how many pictures it keeps then.
+        auto build = [&](const Coordinate& centre, bool panned) -> std::pair<Image, size_t> {
+            if (onKit) {
+                KitServices::provideAPIKey("test-key");
+                auto kit = std::make_shared<KitMapView>(
+                    Rect(0, 0, 240, 160), KitCameraPosition(panned ? kCentre : centre, 17));
+                std::vector<std::shared_ptr<KitMarker>> markers;
+                for (const Coordinate& c : places) {
+                    auto marker = KitMarker::make(c);
+                    marker->setIconView(makeTag({0, 0, 70, 16}, std::make_shared<View>()));
+                    marker->setMap(kit);
+                    markers.push_back(marker);
+                }
+                RunLoop::main().advance(1);
+                Image image = renderView(*kit, 3);
+                if (panned) {
+                    kit->moveCamera(KitCameraUpdate::setTarget(centre));
+                    image = renderView(*kit, 3);
+                }
+                return {image, kit->keptMarkerPictures()};
+            }
+            auto map = std::make_shared<MapView>(Rect(0, 0, 240, 160));
+            auto delegate = std::make_shared<TagDelegate>();
+            map->setDelegate(delegate);
+            map->setRegion(makeCoordinateRegion(panned ? kCentre : centre, 0.004, 0.004), false);
+            for (const Coordinate& c : places) {
+                auto mark = std::make_shared<PointAnnotation>();
+                mark->setCoordinate(c);
+                map->addAnnotation(mark);
+            }
+            Image image = renderView(*map, 3);
+            if (panned) {
+                map->setCenterCoordinate(centre, false);
+                image = renderView(*map, 3);
+            }
+            return {image, map->keptMarkPictures()};
+        };
+        // Of 300, the tags on the map (29 of them on the platform map, where
+        // they stand 10.7 points apart; 9 on the kit's, 37 apart), with at
+        // most those within half the map's width each side (52).
+        const auto [here, keptHere] = build(kCentre, false);
+        EXPECT_GE(keptHere, 9u);
+        EXPECT_LE(keptHere, 52u);
+        // Panned 2,100 points east, the map keeps those it shows there and
+        // shows them as a map made there does.
+        const auto [panned, keptPanned] = build(farEast, true);
+        EXPECT_GE(keptPanned, 9u);
+        EXPECT_LE(keptPanned, 52u) << "panned";
+        EXPECT_EQ(differingPixels(panned, build(farEast, false).first), 0);
+    }
+}
+
+// Marks too large to keep a picture of each within the budget (three of
+// 64 MB each) are drawn as they are, put together with the
+// pictured ones; a change to one of them shows as on a map that drew it
+// once.
+TEST_F(MarkPicturesTest, MarksBeyondThePictureBudgetAreDrawnAsTheyAre) {
+    const Change& background = changes()[3];
+    ASSERT_EQ(background.name, "background");
+    for (bool onKit : {false, true}) {
+        SCOPED_TRACE(onKit ? "map view kit" : "platform map");
+        auto build = [&](bool still, bool changed) {
+            std::vector<std::shared_ptr<View>> tags;
+            std::shared_ptr<View> map;
+            std::shared_ptr<TagDelegate> delegate;
+            std::vector<std::shared_ptr<KitMarker>> markers;
+            std::function<size_t()> kept;
+            if (onKit) {
+                KitServices::provideAPIKey("test-key");
+                auto kit = std::make_shared<KitMapView>(Rect(0, 0, 240, 160),
+                                                        KitCameraPosition(kCentre, 17));
+                for (int i = 0; i < 3; ++i) {
+                    auto marker = KitMarker::make(kCentre);
+                    marker->setIconView(makeTag({0, 0, 4000, 4000}, std::make_shared<View>()));
+                    marker->setGroundAnchor({0.5, 0.5});
+                    marker->setMap(kit);
+                    tags.push_back(marker->iconView());
+                    markers.push_back(marker);
+                }
+                RunLoop::main().advance(1);
+                kept = [kit] { return kit->keptMarkerPictures(); };
+                map = kit;
+            } else {
+                auto platformMap = std::make_shared<MapView>(Rect(0, 0, 240, 160));
+                delegate = std::make_shared<TagDelegate>(Size{4000, 4000});
+                platformMap->setDelegate(delegate);
+                platformMap->setRegion(makeCoordinateRegion(kCentre, 0.004, 0.004), false);
+                for (int i = 0; i < 3; ++i) {
+                    auto mark = std::make_shared<PointAnnotation>();
+                    mark->setCoordinate(kCentre);
+                    platformMap->addAnnotation(mark);
+                    tags.push_back(platformMap->viewForAnnotation(mark));
+                }
+                kept = [platformMap] { return platformMap->keptMarkPictures(); };
+                map = platformMap;
+            }
+            Image first = renderView(*map, 1);
+            EXPECT_EQ(kept(), 1u);
+            if (still) {
+                for (int frame = 0; frame < 3; ++frame) {
+                    Image again = renderView(*map, 1);
+                    EXPECT_EQ(visiblyDifferingPixels(again, first), 0) << "still frame " << frame;
+                }
+            }
+            if (changed)
+                background.apply(*tags.back());
+            Image shown = renderView(*map, 1);
+            if (still && changed) {
+                EXPECT_GT(differingPixels(shown, first), 0) << "the change shows";
+            }
+            return shown;
+        };
+        EXPECT_EQ(visiblyDifferingPixels(build(true, true), build(false, true)), 0);
+    }
 }
 
 }  // namespace
