@@ -94,9 +94,14 @@ void PopTipView::presentPointingAtView(const std::shared_ptr<View>& target,
         if (animation == PopTipAnimation::Pop)
             setTransform(AffineTransform::scale(0.5, 0.5));
     });
-    View::animate(kAnimationSeconds, [self] {
-        self->setAlpha(1);
-        self->setTransform(AffineTransform::identity());
+    // The animation lives on the tip's own layer: holding the tip strongly
+    // there would keep it, and its screen, alive for ever when the app ends
+    // before it runs out.
+    View::animate(kAnimationSeconds, [weak] {
+        if (auto tip = weak.lock()) {
+            tip->setAlpha(1);
+            tip->setTransform(AffineTransform::identity());
+        }
     });
 }
 
@@ -104,19 +109,29 @@ void PopTipView::dismissAnimated(bool animated) {
     if (!shown_)
         return;
     shown_ = false;
-    auto self = std::static_pointer_cast<PopTipView>(shared_from_this());
-    auto finish = [self] {
-        if (self->tapCatcher_)
-            self->tapCatcher_->removeFromSuperview();
-        self->tapCatcher_.reset();
-        self->removeFromSuperview();
+    std::weak_ptr<PopTipView> weak = std::static_pointer_cast<PopTipView>(shared_from_this());
+    // Weak for the same reason as when shown; the tip stays in its container
+    // until it is taken out here.
+    auto finish = [weak] {
+        auto tip = weak.lock();
+        if (!tip)
+            return;
+        if (tip->tapCatcher_)
+            tip->tapCatcher_->removeFromSuperview();
+        tip->tapCatcher_.reset();
+        tip->removeFromSuperview();
     };
     if (!animated) {
         finish();
         return;
     }
     View::animate(
-        kAnimationSeconds, [self] { self->setAlpha(0); }, [finish](bool) { finish(); });
+        kAnimationSeconds,
+        [weak] {
+            if (auto tip = weak.lock())
+                tip->setAlpha(0);
+        },
+        [finish](bool) { finish(); });
 }
 
 void PopTipView::dismissedByUser() {

@@ -790,7 +790,7 @@ TEST_F(SimulatorTest, AnUnusableHomeStopsBeforeTheLaunchWithCodeTwo) {
 TEST_F(SimulatorTest, TheAppsLogGoesToAFileInTheHomeNamedAtTheEnd) {
     const std::string log = home() + "/velmorant.log";
     std::ofstream(log) << "an earlier run\n";
-    std::string script = writeScript("wait 1\nscreenshot one\n");
+    std::string script = writeScript("wait 1\ntap addMarkerBtn\nscreenshot one\n");
     // The process's own standard error, where the log's lines went, is
     // caught in a file for the run.
     const std::string caught = home() + "/stderr.txt";

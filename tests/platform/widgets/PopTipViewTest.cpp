@@ -125,3 +125,31 @@ TEST_F(PopTipViewTest, ATapAnywhereClosesItOnceAndTellsTheDelegate) {
     EXPECT_FALSE(plain->isShown());
     EXPECT_EQ(listener->dismissed, (std::vector<int64_t>{10001, 10002}));
 }
+
+// Was: the tip's own animations held it, so a screen closed while its tip
+// was still appearing or going stayed alive until they ran out, and an app
+// that ended then left the tip and its screen for the leak check.
+TEST_F(PopTipViewTest, AScreenDroppedWhileItsTipAnimatesTakesTheTipAlong) {
+    for (const bool appearing : {true, false}) {
+        SCOPED_TRACE(appearing ? "appearing" : "going");
+        std::weak_ptr<PopTipView> left;
+        std::weak_ptr<View> leftScreen;
+        {
+            auto own = std::make_shared<View>(window->bounds());
+            window->addSubview(own);
+            auto target = std::make_shared<View>(Rect(170, 700, 50, 50));
+            own->addSubview(target);
+            auto shown = tip("Add a point", 10003);
+            shown->presentPointingAtView(target, own, appearing);
+            if (!appearing)
+                shown->dismissAnimated(true);
+            left = shown;
+            leftScreen = own;
+            own->removeFromSuperview();
+        }
+        EXPECT_TRUE(leftScreen.expired());
+        EXPECT_TRUE(left.expired());
+        // The animations that were left run out without it.
+        RunLoop::main().advance(0.5);
+    }
+}
