@@ -257,10 +257,12 @@ struct ShownMap {
 };
 
 std::optional<ShownMap> mapOnScreen(platform::Window& window) {
-    auto view = findTopmostView(window, [](const platform::View& v) {
+    auto isMap = [](const platform::View& v) {
         return dynamic_cast<const platform::MapView*>(&v) ||
                dynamic_cast<const platform::KitMapView*>(&v);
-    });
+    };
+    // No map stands among a map's marks.
+    auto view = findTopmostView(window, isMap, [&](const platform::View& v) { return !isMap(v); });
     if (auto map = std::dynamic_pointer_cast<platform::MapView>(view)) {
         return ShownMap{
             map,

@@ -34,9 +34,11 @@ platform::AffineTransform toRootOf(const platform::View& view) {
 // subviews, a subview before the later ones), so the last match is on top.
 // The way to the window is carried down, not walked up again from each of
 // a map's thousands of marks.
+// Below a view `within` refuses, nothing is visited.
 void visitShowing(platform::Window& window, const std::shared_ptr<platform::View>& view,
                   const platform::AffineTransform& toWindow,
-                  const std::function<void(const std::shared_ptr<platform::View>&)>& visit) {
+                  const std::function<void(const std::shared_ptr<platform::View>&)>& visit,
+                  const std::function<bool(const platform::View&)>& within = nullptr) {
     if (!showsItself(*view))
         return;
     const platform::Rect b = view->bounds();
@@ -52,10 +54,13 @@ void visitShowing(platform::Window& window, const std::shared_ptr<platform::View
     }
     if (platform::Rect(x0, y0, x1 - x0, y1 - y0).intersects(window.bounds()))
         visit(view);
+    if (within && !within(*view))
+        return;
     for (const auto& sub : view->subviews()) {
         const platform::LayerState& s = sub->layer().model();
         if (!s.transform.affine().isIdentity()) {
-            visitShowing(window, sub, platform::layerToSuperlayer(s).concat(toWindow), visit);
+            visitShowing(window, sub, platform::layerToSuperlayer(s).concat(toWindow), visit,
+                         within);
             continue;
         }
         // Most views are only moved: the same, without multiplying out.
@@ -66,7 +71,7 @@ void visitShowing(platform::Window& window, const std::shared_ptr<platform::View
         platform::AffineTransform moved = toWindow;
         moved.tx += toWindow.a * dx + toWindow.c * dy;
         moved.ty += toWindow.b * dx + toWindow.d * dy;
-        visitShowing(window, sub, moved, visit);
+        visitShowing(window, sub, moved, visit, within);
     }
 }
 
@@ -101,14 +106,18 @@ bool isTitleOfControl(const platform::View& view) {
 }  // namespace
 
 std::shared_ptr<platform::View> findTopmostView(
-    platform::Window& window, const std::function<bool(const platform::View&)>& matches) {
+    platform::Window& window, const std::function<bool(const platform::View&)>& matches,
+    const std::function<bool(const platform::View&)>& within) {
     window.layoutIfNeeded();
     std::shared_ptr<platform::View> found;
     auto self = std::static_pointer_cast<platform::View>(window.shared_from_this());
-    visitShowing(window, self, toRootOf(*self), [&](const std::shared_ptr<platform::View>& v) {
-        if (matches(*v))
-            found = v;
-    });
+    visitShowing(
+        window, self, toRootOf(*self),
+        [&](const std::shared_ptr<platform::View>& v) {
+            if (matches(*v))
+                found = v;
+        },
+        within);
     return found;
 }
 

@@ -18,9 +18,12 @@ class Window;
 
 namespace simulator {
 
-// The topmost showing view that matches.
+// The topmost showing view that matches. With `within`, the subviews of a
+// view it refuses are not searched: a map's thousands of marks need not be
+// walked to find the map.
 std::shared_ptr<platform::View> findTopmostView(
-    platform::Window& window, const std::function<bool(const platform::View&)>& matches);
+    platform::Window& window, const std::function<bool(const platform::View&)>& matches,
+    const std::function<bool(const platform::View&)>& within = nullptr);
 // The topmost showing view bound to the outlet.
 std::shared_ptr<platform::View> findViewByOutlet(platform::Window& window,
                                                  const std::string& outlet);
