@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "Toolbox/Toolbox.hpp"
@@ -8,6 +7,7 @@
 #include "core/ShapeType.hpp"
 #include "core/VECoreManager.hpp"
 #include "platform/foundation/FileManager.hpp"
+#include "platform/foundation/Hash.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/Services.hpp"
 #include "platform/graphics/Canvas.hpp"
@@ -137,26 +137,13 @@ platform::Size marginedSize(platform::Size canvasSize) {
     return {canvasSize.width * kThumbnailMargin, canvasSize.height * kThumbnailMargin};
 }
 
-class Signature {
+class Signature : public platform::Hash {
   public:
-    void add(uint64_t v) {
-        h_ ^= v + 0x9E3779B97F4A7C15ull + (h_ << 6) + (h_ >> 2);
-        h_ *= 0xFF51AFD7ED558CCDull;
-        h_ ^= h_ >> 33;
-    }
-    void add(double v) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        add(bits);
-    }
+    using Hash::add;
     // A position in pixels, to a fraction of a pixel: a pan moves a shape's
     // box without changing how it is fitted, but not without rounding in the
     // last digits.
     void addPixels(double v) { add(static_cast<uint64_t>(std::llround(v * kSignatureSteps))); }
-    uint64_t value() const { return h_; }
-
-  private:
-    uint64_t h_ = 0xCBF29CE484222325ull;
 };
 
 }  // namespace

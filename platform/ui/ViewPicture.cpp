@@ -4,8 +4,8 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
+#include "platform/foundation/Hash.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/Renderer.hpp"
@@ -18,18 +18,10 @@ namespace {
 // big is cheaper to draw than to hold.
 constexpr int kLargestSide = 4096;
 
-class Hash {
+// What a view draws from, with the looks a layer has.
+class ViewHash : public Hash {
   public:
-    void add(uint64_t v) {
-        h_ ^= v + 0x9E3779B97F4A7C15ull + (h_ << 6) + (h_ >> 2);
-        h_ *= 0xFF51AFD7ED558CCDull;
-        h_ ^= h_ >> 33;
-    }
-    void add(double v) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        add(bits);
-    }
+    using Hash::add;
     void add(const Color& c) {
         add(c.red);
         add(c.green);
@@ -42,13 +34,9 @@ class Hash {
         add(r.size.width);
         add(r.size.height);
     }
-    uint64_t value() const { return h_; }
-
-  private:
-    uint64_t h_ = 0x84222325CBF29CE4ull;
 };
 
-bool addView(Hash& hash, const View& view, bool root) {
+bool addView(ViewHash& hash, const View& view, bool root) {
     const Layer& layer = view.layer();
     if (!view.keepsItsDrawing() || layer.hasAnimations() || !layer.sublayers().empty() ||
         layer.mask())
@@ -149,7 +137,7 @@ PixelRect PixelRect::covering(const Rect& rect, const AffineTransform& toDevice)
 }
 
 std::optional<uint64_t> ViewPicture::signatureOf(const View& view) {
-    Hash hash;
+    ViewHash hash;
     if (!addView(hash, view, true))
         return std::nullopt;
     hash.add(view.tintColor());
