@@ -173,6 +173,24 @@ class SimulatorTest : public testsupport::FreshServices {
         return s;
     }
 
+    // The screen the app launched on.
+    static std::shared_ptr<VelmorantViewController> measuringScreenOf(const VEDelegate& delegate) {
+        auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+            delegate.window->rootViewController());
+        return navigation ? std::dynamic_pointer_cast<VelmorantViewController>(
+                                navigation->topViewController())
+                          : nullptr;
+    }
+
+    // The first-run guide's three tips, each closed by a tap.
+    static void closeTheGuide(Simulator& sim) {
+        for (const char* line : {"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5",
+                                 "tap 195 600", "wait 0.5"}) {
+            CommandResult r = sim.execute(line);
+            ASSERT_TRUE(r.ok) << line << ": " << r.error;
+        }
+    }
+
     std::string writeScript(const std::string& text) const {
         std::string path = home() + "/script.txt";
         std::ofstream(path) << text;
@@ -505,10 +523,7 @@ TEST_F(SimulatorTest, ASearchAndAToolChoiceOnTheMeasuringScreen) {
     auto delegate = std::make_shared<VEDelegate>();
     Simulator sim(setupWith([delegate] { return delegate; }));
     ASSERT_TRUE(sim.launch());
-    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-        delegate->window->rootViewController());
-    auto screen =
-        std::dynamic_pointer_cast<VelmorantViewController>(navigation->topViewController());
+    auto screen = measuringScreenOf(*delegate);
     ASSERT_TRUE(screen);
 
     // The geocoder's answer, then the search typed and sent with return.
@@ -577,10 +592,7 @@ TEST_F(SimulatorTest, AnEngineChoiceSwitchesTheMeasuringScreensMap) {
                                        "tap backBtn", "wait 1"})
             run(line);
     };
-    // The first-run guide's three tips, each closed by a tap.
-    for (const std::string line : {"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5",
-                                   "tap 195 600", "wait 0.5"})
-        run(line);
+    closeTheGuide(sim);
     chooseEngine("MapViewKit");
     EXPECT_EQ(platform::UserDefaults::standard().integerForKey("unitmaptype"), 1);
     EXPECT_EQ(AppGlobals::shared().mapEngine, MapEngineMapViewKit);
@@ -648,14 +660,10 @@ TEST_F(SimulatorTest, TheAppInTheBackgroundTakesNoCommandOfItsScreen) {
     auto delegate = std::make_shared<VEDelegate>();
     Simulator sim(setupWith([delegate] { return delegate; }));
     ASSERT_TRUE(sim.launch());
-    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-        delegate->window->rootViewController());
-    auto screen =
-        std::dynamic_pointer_cast<VelmorantViewController>(navigation->topViewController());
+    auto screen = measuringScreenOf(*delegate);
     ASSERT_TRUE(screen);
-    for (const char* line : {"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5",
-                             "tap 195 600", "wait 0.5", "tap topbarSearchField"})
-        ASSERT_TRUE(sim.execute(line).ok) << line;
+    closeTheGuide(sim);
+    ASSERT_TRUE(sim.execute("tap topbarSearchField").ok);
 
     ASSERT_TRUE(sim.execute("background").ok);
     const char* refused[] = {"tap addMarkerBtn",
@@ -725,14 +733,9 @@ TEST_F(SimulatorTest, TheSearchFieldsClearButtonEmptiesIt) {
     auto delegate = std::make_shared<VEDelegate>();
     Simulator sim(setupWith([delegate] { return delegate; }));
     ASSERT_TRUE(sim.launch());
-    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-        delegate->window->rootViewController());
-    auto screen =
-        std::dynamic_pointer_cast<VelmorantViewController>(navigation->topViewController());
+    auto screen = measuringScreenOf(*delegate);
     ASSERT_TRUE(screen);
-    for (const char* line : {"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5",
-                             "tap 195 600", "wait 0.5"})
-        ASSERT_TRUE(sim.execute(line).ok) << line;
+    closeTheGuide(sim);
     auto& field = *screen->topbarSearchField;
 
     for (int way = 0; way < 2; ++way) {
