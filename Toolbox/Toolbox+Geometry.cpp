@@ -48,11 +48,15 @@ platform::Coordinate Toolbox::getCoordinateBetween(const platform::Coordinate& a
 // shoelace area is too large by about (north-south extent / 2R) × tan(lat):
 // 0.008 % for 1 km at 45°, 0.14 % for 10 km and 1.4 % for 100 km at 60°. The
 // origin itself gives (0, 0); invalid or non-finite input gives 0 on that
-// axis.
+// axis. Across ±180° the east-west sign follows the shorter way round.
 platform::Point Toolbox::pointDistanceByPoint(const platform::Coordinate& point,
                                               const platform::Coordinate& origin) {
     double x = platform::distanceBetweenLocations(origin, {origin.latitude, point.longitude});
-    if (point.longitude < origin.longitude)
+    // The side is taken from the difference wrapped into -180 … 180, so a
+    // point just east of the antimeridian (-179.99 from an origin at 179.99)
+    // lies east of the origin, as the distance itself already measures it.
+    double eastward = std::remainder(point.longitude - origin.longitude, 360.0);
+    if (eastward < 0)
         x = -x;
     double y = platform::distanceBetweenLocations(origin, {point.latitude, origin.longitude});
     if (point.latitude < origin.latitude)

@@ -616,8 +616,8 @@ class VelmorantViewController : public VelmorantRotationViewController,
     // removeShape); otherwise it is taken off by looking at all the map has.
     static bool takesOffAtOnce(const MapShapeDrawing& drawn);
     static bool takesOffAtOnce(const KitShapeDrawing& drawn);
-    // Takes a shape id's labels and overlays off by going through the whole
-    // map, as removeShape is specified.
+    // Takes a shape id's labels and overlays off by going through everything
+    // the map holds, so nothing drawn under that id is left behind.
     void removeShapeFromAppleMaps(int64_t shapeId);
     void removeShapeFromMapViewKit(int64_t shapeId);
     // The point that a new mark gets: its two coordinates and its numbering.

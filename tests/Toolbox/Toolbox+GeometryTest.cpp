@@ -66,6 +66,28 @@ TEST(ToolboxGeometry, PlaneOffsetTable) {
     }
 }
 
+// Across ±180° the side is the shorter way round: a point at -179.99 lies
+// 0.02° east of an origin at 179.99 (before: 2.2 km west), and the reverse.
+TEST(ToolboxGeometry, PlaneOffsetAcrossTheAntimeridian) {
+    struct Row {
+        const char* name;
+        Coordinate origin, p;
+        double xSign;
+    };
+    const Row rows[] = {
+        {"east across 180°", {-17.5, 179.99}, {-17.5, -179.99}, 1},
+        {"west across 180°", {-17.5, -179.99}, {-17.5, 179.99}, -1},
+        {"east of -180 given as 180", {0, 180.0}, {0, -179.9}, 1},
+    };
+    for (const auto& r : rows) {
+        platform::Point d = Toolbox::pointDistanceByPoint(r.p, r.origin);
+        double along = geodesic(r.origin, {r.origin.latitude, r.p.longitude});
+        EXPECT_LT(along, 12000) << r.name;  // the short way, not around the Earth
+        EXPECT_NEAR(d.x, r.xSign * along, 1e-6) << r.name;
+        EXPECT_NEAR(d.y, 0, 1e-9) << r.name;
+    }
+}
+
 // The ring keeps 21 points for any radius and stays round at every latitude.
 // Before the longitude offsets were divided by cos(latitude), a ring of 1 km
 // at 60° had its east point only 501 m from the centre.

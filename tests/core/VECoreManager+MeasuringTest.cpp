@@ -132,6 +132,44 @@ TEST_F(Measuring, PolygonPerimeterAndArea) {
     }
 }
 
+// An irregular field of about 1 km near Fiji gives the same area whether it
+// straddles the antimeridian or lies on the prime meridian, and both agree with
+// GeographicLib (1.103 km²). Before, the east-west offset took its side from
+// the raw longitude difference, so the corners east of 180° landed west of the
+// first one and the field across it read 0.897 km².
+TEST_F(Measuring, PolygonAreaAcrossTheAntimeridian) {
+    // Corners as bearings and distances from a first corner, walked with the geodesic.
+    const std::pair<double, double> legs[] = {
+        {0, 0}, {95, 1050}, {60, 1300}, {20, 1150}, {-15, 700}};
+    auto field = [&](const Coordinate& first) {
+        std::vector<Coordinate> corners;
+        for (const auto& [azimuth, meters] : legs) {
+            Coordinate c = moved(first, azimuth, meters);
+            c.longitude = std::remainder(c.longitude, 360.0);  // -179.99, not 180.01
+            corners.push_back(c);
+        }
+        return corners;
+    };
+    auto geodesicArea = [](const std::vector<Coordinate>& corners) {
+        GeographicLib::PolygonArea oracle(GeographicLib::Geodesic::WGS84());
+        for (const auto& q : corners)
+            oracle.AddPoint(q.latitude, q.longitude);
+        double perimeter = 0, area = 0;
+        oracle.Compute(false, true, perimeter, area);
+        return std::fabs(area);
+    };
+    const std::vector<Coordinate> across = field({-17.5, 179.995});
+    ASSERT_LT(across[1].longitude, 0) << "the field must straddle 180°";
+    const std::vector<Coordinate> atHome = field({-17.5, 0.0});
+    double expected = geodesicArea(atHome);
+    EXPECT_NEAR(geodesicArea(across), expected, expected * 1e-6);
+    for (const auto& [name, corners] : {std::pair{"across 180°", across}, {"at 0°", atHome}}) {
+        MeasurementObj m = shapeOf(ShapeTypePolygon, corners);
+        VECoreManager::updatePolygonValue(m);
+        EXPECT_NEAR(m.statObj->areaValue, expected, expected * 1e-4) << name;
+    }
+}
+
 TEST_F(Measuring, LineFollowsThePathAsteriskSumsTheRays) {
     Coordinate a = p0, b = moved(p0, 90, 500), c = moved(p0, 0, 200);
     MeasurementObj line = shapeOf(ShapeTypeLine, {a, b, c});
