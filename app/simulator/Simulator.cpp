@@ -13,6 +13,7 @@
 #include "platform/foundation/Services.hpp"
 #include "platform/map/Geocoder.hpp"
 #include "platform/map/KitMapView.hpp"
+#include "platform/map/LocationManager.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/net/NetworkActivity.hpp"
 #include "platform/ui/Device.hpp"
@@ -138,6 +139,12 @@ const std::vector<Simulator::Command>& Simulator::commands() {
          [](Simulator& s, const Args& a) { return s.pressReturn(a); }},
         {"place", "TEXT LATITUDE LONGITUDE", "the place search finds TEXT at the coordinate", 3, 3,
          [](Simulator& s, const Args& a) { return s.place(a); }, Reach::Anywhere},
+        {"locate", "LATITUDE LONGITUDE|off|deny|fail",
+         "the device is at the coordinate now (location services on again);\n"
+         "off: location services off; deny: the app's question is answered no\n"
+         "(or its permission taken back); fail: the next location request fails.\n"
+         "A request made while the device has no position waits for one",
+         1, 2, [](Simulator& s, const Args& a) { return s.locate(a); }, Reach::Anywhere},
         {"menu", "ROW", "tap a row of the popup menu: its title or number (1 at the top)", 1, 1,
          [](Simulator& s, const Args& a) { return s.menu(a); }},
         {"answer", "BUTTON",
@@ -148,8 +155,8 @@ const std::vector<Simulator::Command>& Simulator::commands() {
          "turn the device; the app decides if its interface turns", 1, 1,
          [](Simulator& s, const Args& a) { return s.rotate(a); }},
         {"background", "",
-         "send the app to the background (until foreground, only wait and place work)", 0, 0,
-         [](Simulator& s, const Args& a) { return s.background(a); }, Reach::Anywhere},
+         "send the app to the background (until foreground, only wait, place and locate work)", 0,
+         0, [](Simulator& s, const Args& a) { return s.background(a); }, Reach::Anywhere},
         {"foreground", "", "bring the app back from the background", 0, 0,
          [](Simulator& s, const Args& a) { return s.foreground(a); }, Reach::Anywhere},
         {"wait", "SECONDS", "let time pass and take in what the network answered", 1, 1,
@@ -179,7 +186,10 @@ std::string Simulator::helpText() {
             head.resize(34, ' ');
         else
             head += "\n" + std::string(34, ' ');
-        text += head + c.help + "\n";
+        std::string help = c.help;
+        for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+            help.insert(at + 1, std::string(34, ' '));
+        text += head + help + "\n";
     }
     text.pop_back();
     return text;
@@ -552,6 +562,38 @@ CommandResult Simulator::place(const Args& args) {
     found.coordinate = {*latitude, *longitude};
     found.region = {found.coordinate, 0};
     platform::GeocoderAnswers::shared().setPlacemarks(args[0], {found});
+    return success();
+}
+
+CommandResult Simulator::locate(const Args& args) {
+    platform::LocationSource& source = platform::LocationSource::shared();
+    if (args.size() == 1) {
+        const std::string& what = args[0];
+        if (what == "off") {
+            source.setServicesEnabled(false);
+        } else if (what == "deny") {
+            // Answered no when the app asks; once asked, as if the person
+            // then took the permission back in the device's settings.
+            source.setAuthorizationAnswer(platform::AuthorizationStatus::Denied);
+            if (source.authorizationStatus() != platform::AuthorizationStatus::NotDetermined)
+                source.setAuthorizationStatus(platform::AuthorizationStatus::Denied);
+        } else if (what == "fail") {
+            source.failNextRequest(
+                {platform::LocationErrorCode::LocationUnknown, "no position can be had"});
+        } else {
+            return failure("locate: \"" + what +
+                           "\" is none of off, deny and fail (or give LATITUDE LONGITUDE)");
+        }
+        return success();
+    }
+    auto latitude = parseNumber(args[0]), longitude = parseNumber(args[1]);
+    if (!latitude || !longitude || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180)
+        return failure("locate: \"" + args[0] + " " + args[1] +
+                       "\" is not a coordinate (latitude within 90, longitude within 180 degrees)");
+    // A device that knows where it is has its location services on; a
+    // permission refused stays refused.
+    source.setServicesEnabled(true);
+    source.moveTo(platform::Coordinate{*latitude, *longitude});
     return success();
 }
 

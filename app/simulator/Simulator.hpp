@@ -75,6 +75,7 @@ class Simulator {
     CommandResult clearField(const std::vector<std::string>& args);
     CommandResult pressReturn(const std::vector<std::string>& args);
     CommandResult place(const std::vector<std::string>& args);
+    CommandResult locate(const std::vector<std::string>& args);
     CommandResult menu(const std::vector<std::string>& args);
     CommandResult answer(const std::vector<std::string>& args);
     CommandResult rotate(const std::vector<std::string>& args);

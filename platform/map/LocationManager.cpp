@@ -14,6 +14,7 @@ struct LocationSource::State {
     AuthorizationStatus status = AuthorizationStatus::NotDetermined;
     AuthorizationStatus answer = AuthorizationStatus::AuthorizedWhenInUse;
     std::optional<Location> current;
+    std::optional<LocationError> nextFailure;
 };
 
 namespace {
@@ -88,6 +89,7 @@ void LocationManager::startUpdatingLocation() {
     if (updating_)
         return;
     updating_ = true;
+    refusalDelivered_ = false;
     LocationManager* self = this;
     RunLoop::main().async([self] {
         if (!isAlive(self) || !self->updating_)
@@ -96,10 +98,9 @@ void LocationManager::startUpdatingLocation() {
         bool enabled = source.servicesEnabled();
         AuthorizationStatus status = source.authorizationStatus();
         if (refuses(enabled, status)) {
-            self->deliverFailure(deniedError());
+            self->deliverRefusal();
         } else if (isAuthorized(status)) {
-            if (auto fix = source.currentLocation())
-                self->deliver(*fix);
+            source.answerRequest(*self);
         } else {
             self->waitingForAnswer_ = true;
         }
@@ -126,6 +127,13 @@ void LocationManager::deliverFailure(const LocationError& error) {
         d->didFailWithError(*this, error);
 }
 
+void LocationManager::deliverRefusal() {
+    if (!updating_ || refusalDelivered_)
+        return;
+    refusalDelivered_ = true;
+    deliverFailure(deniedError());
+}
+
 void LocationManager::deliverAuthorization(AuthorizationStatus status) {
     if (auto d = delegate())
         d->didChangeAuthorization(*this, status);
@@ -147,11 +155,20 @@ void LocationSource::reset() {
     s.status = AuthorizationStatus::NotDetermined;
     s.answer = AuthorizationStatus::AuthorizedWhenInUse;
     s.current.reset();
+    s.nextFailure.reset();
 }
 
 void LocationSource::setServicesEnabled(bool enabled) {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->enabled = enabled;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        if (state_->enabled == enabled)
+            return;
+        state_->enabled = enabled;
+    }
+    if (enabled)
+        return;
+    // A phone ends the updates it can no longer give.
+    RunLoop::main().async([] { forEachManager([](LocationManager& m) { m.deliverRefusal(); }); });
 }
 
 bool LocationSource::servicesEnabled() const {
@@ -168,18 +185,18 @@ void LocationSource::setAuthorizationStatus(AuthorizationStatus status) {
     }
     RunLoop::main().async([this, status] {
         forEachManager([status](LocationManager& m) { m.deliverAuthorization(status); });
-        // Managers that were waiting for the answer start or fail now.
-        bool enabled = servicesEnabled();
-        std::optional<Location> fix = currentLocation();
+        if (status == AuthorizationStatus::NotDetermined)
+            return;
+        // Managers that were waiting for the answer start now; a refusal
+        // ends every request in progress, answered or not.
+        const bool refused = refuses(servicesEnabled(), status);
         forEachManager([&](LocationManager& m) {
-            if (!m.waitingForAnswer_ || status == AuthorizationStatus::NotDetermined)
-                return;
+            const bool waited = m.waitingForAnswer_;
             m.waitingForAnswer_ = false;
-            if (refuses(enabled, status)) {
-                m.deliverFailure(deniedError());
-            } else if (isAuthorized(status) && fix) {
-                m.deliver(*fix);
-            }
+            if (refused)
+                m.deliverRefusal();
+            else if (waited && isAuthorized(status))
+                answerRequest(m);
         });
     });
 }
@@ -237,6 +254,45 @@ void LocationSource::forgetLocation() {
 void LocationSource::fail(const LocationError& error) {
     RunLoop::main().async(
         [error] { forEachManager([&error](LocationManager& m) { m.deliverFailure(error); }); });
+}
+
+void LocationSource::failNextRequest(const LocationError& error) {
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->nextFailure = error;
+    }
+    RunLoop::main().async([this] {
+        // A request still waiting for the permission's answer takes the
+        // failure when the answer comes.
+        std::vector<LocationManager*> open;
+        for (LocationManager* m : managers()) {
+            if (m->isUpdatingLocation() && !m->waitingForAnswer_)
+                open.push_back(m);
+        }
+        if (open.empty())
+            return;
+        std::optional<LocationError> failure = takeNextFailure();
+        if (!failure)
+            return;
+        for (LocationManager* m : open) {
+            if (isAlive(m))
+                m->deliverFailure(*failure);
+        }
+    });
+}
+
+void LocationSource::answerRequest(LocationManager& manager) {
+    if (std::optional<LocationError> failure = takeNextFailure())
+        manager.deliverFailure(*failure);
+    else if (std::optional<Location> fix = currentLocation())
+        manager.deliver(*fix);
+}
+
+std::optional<LocationError> LocationSource::takeNextFailure() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    std::optional<LocationError> failure;
+    failure.swap(state_->nextFailure);
+    return failure;
 }
 
 }  // namespace platform

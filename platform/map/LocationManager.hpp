@@ -102,9 +102,12 @@ class LocationManager {
     void requestAlwaysAuthorization();
 
     // Starts: with services off or the permission refused the delegate gets a
-    // Denied failure; while authorised it gets the source's current position
-    // (when there is one) and every later fix; while the question is open it
-    // waits for the answer.
+    // Denied failure; while authorised it gets the failure the source holds
+    // for the next request, else the source's current position (when there
+    // is one) and every later fix; while the question is open it waits for
+    // the answer. With no position yet it waits for one, as a phone without a
+    // fix does. Services switched off or the permission taken back while it
+    // runs end it with a Denied failure.
     void startUpdatingLocation();
     void stopUpdatingLocation();
     bool isUpdatingLocation() const { return updating_; }
@@ -116,6 +119,8 @@ class LocationManager {
     friend class LocationSource;
     void deliver(const Location& fix);
     void deliverFailure(const LocationError& error);
+    // A Denied failure, once per start however many refusals follow.
+    void deliverRefusal();
     void deliverAuthorization(AuthorizationStatus status);
 
     std::weak_ptr<LocationManagerDelegate> delegate_;
@@ -124,22 +129,24 @@ class LocationManager {
     bool updating_ = false;
     // Started while the question was open: the answer decides what comes.
     bool waitingForAnswer_ = false;
+    bool refusalDelivered_ = false;
     std::optional<Location> location_;
 };
 
 // The programmable position of the simulated device. Its setters may be
 // called from any thread; what they cause reaches the managers on the main
 // queue. resetServices() makes it fresh: services on, permission not yet
-// asked, the user answering "when in use", no position.
+// asked, the user answering "when in use", no position, no failure held.
 class LocationSource {
   public:
     static LocationSource& shared();
 
+    // Switched off, the managers updating now get a Denied failure.
     void setServicesEnabled(bool enabled);
     bool servicesEnabled() const;
 
     // Sets the permission as if changed in the device's settings; the managers
-    // hear of a change.
+    // hear of a change, and a refusal ends the requests in progress.
     void setAuthorizationStatus(AuthorizationStatus status);
     AuthorizationStatus authorizationStatus() const;
     // What the user answers when a manager asks while nothing is determined.
@@ -156,6 +163,10 @@ class LocationSource {
 
     // Updating managers get the failure.
     void fail(const LocationError& error);
+    // One request fails: the managers updating now get the failure, or, when
+    // none is, the next manager that starts gets it instead of a position. A
+    // manager waiting for the permission's answer gets it with an answer yes.
+    void failNextRequest(const LocationError& error);
 
     static void reset();
 
@@ -166,6 +177,10 @@ class LocationSource {
     LocationSource();
     // Gives the user's answer when the question is still open.
     void answerAuthorizationQuestion();
+    // What an authorised request gets first: the held failure, else the
+    // current position.
+    void answerRequest(LocationManager& manager);
+    std::optional<LocationError> takeNextFailure();
     std::shared_ptr<State> state_;
 };
 

@@ -168,3 +168,102 @@ TEST_F(LocationManagerTest, AManagerDestroyedBeforeTheLoopTurnsIsNotCalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// The failure held for the next request goes to exactly one request: the one
+// in progress when it is set, else the next one started; the request after
+// it gets the position again.
+TEST_F(LocationManagerTest, AHeldFailureEndsOneRequestOnly) {
+    LocationSource& source = LocationSource::shared();
+    const LocationError noFix{LocationErrorCode::LocationUnknown, "no fix"};
+    struct Case {
+        const char* name;
+        bool positionKnown;
+        bool startedBeforeTheFailure;
+    } cases[] = {
+        {"held until the next start", true, false},
+        {"a request waiting for a position", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocationSource::reset();
+        source.setAuthorizationStatus(AuthorizationStatus::AuthorizedWhenInUse);
+        if (c.positionKnown)
+            source.moveTo(platform::Coordinate{10, 20});
+        LocationManager m;
+        auto r = std::make_shared<Recorder>();
+        r->stopOnFix = true;
+        m.setDelegate(r);
+        if (c.startedBeforeTheFailure) {
+            m.startUpdatingLocation();
+            settle();
+        }
+        source.failNextRequest(noFix);
+        settle();
+        if (!c.startedBeforeTheFailure) {
+            EXPECT_TRUE(r->failures.empty()) << "nothing was asked yet";
+            m.startUpdatingLocation();
+            settle();
+        }
+        EXPECT_EQ(r->failures, std::vector<LocationErrorCode>{LocationErrorCode::LocationUnknown});
+        EXPECT_TRUE(r->fixes.empty());
+        // The screen ends its request on the failure; the next one locates.
+        m.stopUpdatingLocation();
+        source.moveTo(platform::Coordinate{10, 20});
+        m.startUpdatingLocation();
+        settle();
+        EXPECT_EQ(r->failures.size(), 1u);
+        ASSERT_EQ(r->fixes.size(), 1u);
+        EXPECT_DOUBLE_EQ(r->fixes[0].coordinate.longitude, 20);
+    }
+
+    // Held while the permission question is open: the answer yes brings the
+    // failure, not the position.
+    LocationSource::reset();
+    source.moveTo(platform::Coordinate{10, 20});
+    manager->requestWhenInUseAuthorization();
+    manager->startUpdatingLocation();
+    source.failNextRequest(noFix);
+    settle();
+    EXPECT_EQ(recorder->failures,
+              std::vector<LocationErrorCode>{LocationErrorCode::LocationUnknown});
+    EXPECT_TRUE(recorder->fixes.empty());
+}
+
+// A request waiting for a position used to stay open when the device's
+// location services were switched off or the permission was taken back: the
+// first position after the services came on again still moved the map.
+TEST_F(LocationManagerTest, ServicesOffOrPermissionTakenBackEndTheRequestInProgress) {
+    LocationSource& source = LocationSource::shared();
+    struct Case {
+        const char* name;
+        void (*refuse)(LocationSource&);
+    } cases[] = {
+        {"services off", [](LocationSource& s) { s.setServicesEnabled(false); }},
+        {"permission taken back",
+         [](LocationSource& s) { s.setAuthorizationStatus(AuthorizationStatus::Denied); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocationSource::reset();
+        source.setAuthorizationStatus(AuthorizationStatus::AuthorizedWhenInUse);
+        LocationManager m;
+        auto r = std::make_shared<Recorder>();
+        m.setDelegate(r);
+        m.startUpdatingLocation();
+        settle();
+        c.refuse(source);
+        settle();
+        EXPECT_EQ(r->failures, std::vector<LocationErrorCode>{LocationErrorCode::Denied});
+        EXPECT_TRUE(r->allOnMainThread);
+    }
+    // Switched on again, nothing is said: there is no request to answer.
+    source.setServicesEnabled(false);
+    settle();
+    source.setServicesEnabled(true);
+    settle();
+    EXPECT_TRUE(recorder->failures.empty());
+}
+
+}  // namespace
