@@ -91,8 +91,16 @@ bool VelmorantViewController::saveNewMeasureDB() {
         DeviceFeedback::generate(DeviceFeedbackError);
         return false;
     }
-    if (photo && !photo->isEmpty())
-        platform::PhotoLibrary::saveImage(*photo);
+    if (photo && !photo->isEmpty()) {
+        // The measurement is stored whatever the photo library does; a
+        // picture it could not take is said after "Saved".
+        platform::PhotoLibrary::saveImage(*photo, [](const std::optional<std::string>& error) {
+            if (!error)
+                return;
+            platform::ProgressDisplay::shared().showText(
+                platform::localizedString("PHOTOSAVEERROR"));
+        });
+    }
     return true;
 }
 

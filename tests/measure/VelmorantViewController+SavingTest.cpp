@@ -184,6 +184,36 @@ TEST_F(VelmorantViewControllerSavingTest, ThePhotoIsTheFirstShapeAtItsSizeOnTheS
               static_cast<int>(NewMeasureCell::thumbnailSize().width * scale));
 }
 
+// A photo library that could not take the picture used to end in "Saved"
+// alone, the picture lost without a word. The measurement is stored all the
+// same, and the person is told the picture was not kept.
+TEST_F(VelmorantViewControllerSavingTest, APictureThePhotoLibraryRefusesIsSaidAndTheSaveStands) {
+    auto s = screen();
+    measureField();
+    // A file where the photo library's folder should be (a folder without
+    // write permission would not stop a test run as root).
+    const std::string pictures =
+        platform::appendPathComponent(platform::appHomeDirectory(), "Pictures");
+    platform::FileManager::removeItem(pictures);
+    ASSERT_TRUE(platform::FileManager::writeAtomically(pictures, std::string("not a folder")));
+
+    ASSERT_TRUE(s->saveNewMeasure());
+    settle(1);
+    EXPECT_EQ(column("select count(*) from point"), std::vector<std::string>{"3"});
+    EXPECT_EQ(AppGlobals::shared().savedMeasures->front(), s->nMeasureObj);
+    EXPECT_TRUE(platform::PhotoLibrary::savedPictures().empty());
+    const auto& shown = ProgressDisplay::shared().shownHistory();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2],
+              (ProgressDisplay::Shown{ProgressDisplay::Kind::Text, "Saved"}));
+    EXPECT_EQ(shown.back(), (ProgressDisplay::Shown{
+                                ProgressDisplay::Kind::Text,
+                                "Saved, but the picture could not be added to the photo library"}));
+    // The detail screen of the stored measurement opened as after any save.
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<NewMeasureViewController>(navigation()->topViewController()));
+}
+
 TEST_F(VelmorantViewControllerSavingTest, InEditModeTheMapScreenStaysAfterASave) {
     auto s = screen();
     measureField();
