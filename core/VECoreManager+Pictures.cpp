@@ -24,6 +24,8 @@ constexpr double kThumbnailMargin = 1.2000000476837158;
 // A shape is shown at a few sizes (the shapes table, the detail rows, the
 // list thumbnail); each keeps its picture until the shape changes.
 constexpr size_t kKeptPictures = 3;
+// A side of the photo-library picture never passes this many pixels.
+constexpr double kMaxPhotoPixels = 4096;
 // Positions closer than this part of a pixel draw the same picture.
 constexpr double kSignatureSteps = 256;
 // Points of a shape's outline nearer than this part of a pixel of its
@@ -137,6 +139,47 @@ platform::Size marginedSize(platform::Size canvasSize) {
     return {canvasSize.width * kThumbnailMargin, canvasSize.height * kThumbnailMargin};
 }
 
+// The size of a shape's drawing, with its points' screenCoordinate moved so
+// that their box starts at (0, 0); nothing, and no point moved, when there
+// is nothing to draw.
+std::optional<platform::Size> startAtOrigin(MeasurementObj& m) {
+    if (!m.pointsArray || m.pointsArray->size() < 2)
+        return std::nullopt;
+    const MarkerList& points = *m.pointsArray;
+
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const auto& p : points) {
+        const platform::Point& s = p->screenCoordinate;
+        // A point that was never placed on a view has no position to draw.
+        if (!std::isfinite(s.x) || !std::isfinite(s.y))
+            return std::nullopt;
+        minX = std::min(minX, s.x);
+        maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y);
+        maxY = std::max(maxY, s.y);
+    }
+    double width = maxX - minX;
+    double height = maxY - minY;
+    // A circle is drawn in a square as wide as its larger side, so its centre
+    // and a rim point on one row or column of the screen still make a disc;
+    // every other shape on one line has nothing to fill. Also refuses a box
+    // so wide that its size overflows.
+    const bool flat = m.shapeType == ShapeTypeCircle ? !(std::max(width, height) > 0)
+                                                     : !(width > 0) || !(height > 0);
+    if (flat || !std::isfinite(width) || !std::isfinite(height))
+        return std::nullopt;
+
+    for (const auto& p : points) {
+        p->screenCoordinate.x -= minX;
+        p->screenCoordinate.y -= minY;
+    }
+    if (m.shapeType == ShapeTypeCircle) {
+        const double side = std::max(width, height);
+        return platform::Size{side, side};
+    }
+    return platform::Size{width, height};
+}
+
 class Signature : public platform::Hash {
   public:
     using Hash::add;
@@ -160,46 +203,14 @@ struct ShapePictures {
 
 std::shared_ptr<const platform::Image> VECoreManager::getShapeScreenshot(MeasurementObj& m,
                                                                          platform::Size shownSize) {
-    if (!m.pointsArray || m.pointsArray->size() < 2)
-        return nullptr;
     if (!(shownSize.width > 0) || !(shownSize.height > 0) || !std::isfinite(shownSize.width) ||
         !std::isfinite(shownSize.height))
         return nullptr;
-    const MarkerList& points = *m.pointsArray;
-
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const auto& p : points) {
-        const platform::Point& s = p->screenCoordinate;
-        // A point that was never placed on a view has no position to draw.
-        if (!std::isfinite(s.x) || !std::isfinite(s.y))
-            return nullptr;
-        minX = std::min(minX, s.x);
-        maxX = std::max(maxX, s.x);
-        minY = std::min(minY, s.y);
-        maxY = std::max(maxY, s.y);
-    }
-    double width = maxX - minX;
-    double height = maxY - minY;
-    // A circle is drawn in a square as wide as its larger side, so its centre
-    // and a rim point on one row or column of the screen still make a disc;
-    // every other shape on one line has nothing to fill. Also refuses a box
-    // so wide that its size overflows.
-    const bool flat = m.shapeType == ShapeTypeCircle ? !(std::max(width, height) > 0)
-                                                     : !(width > 0) || !(height > 0);
-    if (flat || !std::isfinite(width) || !std::isfinite(height)) {
+    const std::optional<platform::Size> drawn = startAtOrigin(m);
+    if (!drawn)
         return nullptr;
-    }
-
-    for (const auto& p : points) {
-        p->screenCoordinate.x -= minX;
-        p->screenCoordinate.y -= minY;
-    }
-
-    platform::Size canvasSize{width, height};
-    if (m.shapeType == ShapeTypeCircle) {
-        double side = std::max(width, height);
-        canvasSize = {side, side};
-    }
+    const MarkerList& points = *m.pointsArray;
+    const platform::Size canvasSize = *drawn;
     // The drawing is centred on a canvas 1.2 times its size, and that canvas
     // fitted into the size shown, as a picture view fits it: so the drawing
     // is made straight at the size shown, its lines as thin as they appear
@@ -256,6 +267,35 @@ std::shared_ptr<const platform::Image> VECoreManager::getShapeScreenshot(Measure
     if (kept.size() > kKeptPictures)
         kept.resize(kKeptPictures);
     return image;
+}
+
+std::shared_ptr<const platform::Image> VECoreManager::getShapeScreenshot(MeasurementObj& m) {
+    const std::optional<platform::Size> drawn = startAtOrigin(m);
+    if (!drawn)
+        return nullptr;
+    const platform::Size canvasSize = *drawn;
+    const platform::Size margined = marginedSize(canvasSize);
+    // At the screen's resolution, so the kept picture is as sharp as the
+    // shape looked; a shape far larger than the screen keeps its size in
+    // points and loses resolution instead of asking for a huge bitmap.
+    const double scale = std::min(Toolbox::mainScreenScale(),
+                                  kMaxPhotoPixels / std::max(margined.width, margined.height));
+    // The factor is a hair above 1.2: to the nearest pixel, a 100-point box
+    // gives 120 points and not a stray pixel more.
+    auto whole = [&](double side) { return std::max(1.0, std::round(side * scale)) / scale; };
+    const platform::Size pictureSize{whole(margined.width), whole(margined.height)};
+    const platform::Color color = Toolbox::getDefaultColorByShape(m.shapeType).withAlpha(1);
+    const double lineWidth = AppGlobals::shared().isPad ? 16 : 8;
+    platform::Image picture = platform::Image::draw(
+        pictureSize, scale, platform::Image::Opacity::Transparent, [&](platform::Canvas& canvas) {
+            canvas.translateBy((pictureSize.width - canvasSize.width) / 2,
+                               (pictureSize.height - canvasSize.height) / 2);
+            canvas.clipToRect({0, 0, canvasSize.width, canvasSize.height});
+            drawShape(canvas, m, canvasSize, color, lineWidth, kToleratedPixels / scale);
+        });
+    if (picture.isEmpty())
+        return nullptr;
+    return std::make_shared<const platform::Image>(std::move(picture));
 }
 
 std::shared_ptr<const platform::Image> VECoreManager::shapeImgFitting(MeasurementObj& m,

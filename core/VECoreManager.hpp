@@ -105,6 +105,12 @@ class VECoreManager {
     // the same picture back without drawing.
     static std::shared_ptr<const platform::Image> getShapeScreenshot(MeasurementObj& m,
                                                                      platform::Size shownSize);
+    // The picture of a shape kept in the photo library: drawn the same way,
+    // at its size on the screen (the box 1.2 times as large), at the
+    // screen's scale, or at less where a side would pass 4096 pixels. Moves
+    // the points as above; no picture in the same cases. Drawn anew on every
+    // call.
+    static std::shared_ptr<const platform::Image> getShapeScreenshot(MeasurementObj& m);
     // The shape's `shapeImg` as it is shown at another size: drawn for that
     // size from the same points, when it is one of the shape's own
     // thumbnails; else `shapeImg` itself (nothing when there is none).

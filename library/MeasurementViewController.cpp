@@ -506,8 +506,12 @@ void MeasurementViewController::showColorPicker() {
     picker->setDelegate(
         std::static_pointer_cast<platform::ColorPickerViewControllerDelegate>(self()));
     picker->setSupportsAlpha(true);
-    // The picker opens on the screen's own background, as it always has.
-    picker->setSelectedColor(view()->backgroundColor());
+    // It opens on the colour the shape is drawn in, its type's when it has
+    // none of its own: opening on the screen's background offered a grey the
+    // shape never had.
+    picker->setSelectedColor(measurement->strokeColor.empty()
+                                 ? Toolbox::getDefaultColorByShape(measurement->shapeType)
+                                 : VECoreManager::colorByHex(measurement->strokeColor));
     present(picker, true);
 }
 

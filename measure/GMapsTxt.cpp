@@ -41,5 +41,9 @@ void GMapsTxt::setValue(const std::string& value) {
     setFrame(Rect(f.origin.x, f.origin.y, w + margin, h));
     idxLabel_->setFrame(Rect(inset, 0, w, h));
     idxLabel_->setText(value);
-    setBounds(Rect(inset, 0, w, h));
+    // The bubble keeps the margin about the text. Bounds of only the text's
+    // own box (inset, 0, w, h) left it exactly as wide as the text, whose
+    // first and last letters then ran past the rounded ends. The origin is
+    // reset too, so that a bubble given a new text is laid out afresh.
+    setBounds(Rect(0, 0, w + margin, h));
 }

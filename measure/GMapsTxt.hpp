@@ -18,10 +18,8 @@ class GMapsTxt : public platform::View {
     // Set before setValue: it chooses the margins.
     void setMini(bool mini) { mini_ = mini; }
 
-    // Lays the bubble out around the text and shows it. The frame keeps its
-    // origin and grows to the text plus the margin; then the bounds become
-    // the text's own box at the inset, which leaves the bubble as wide as
-    // the text.
+    // Lays the bubble out around the text and shows it: the frame keeps its
+    // origin and becomes the text plus the margin, with the text at the inset.
     void setValue(const std::string& value);
     // Deliberately not written by setValue, as the app's bubble never kept
     // it: the text shown is the label's.

@@ -343,16 +343,25 @@ platform::Image VelmorantViewController::drawMeasurementOnSnapshot(
 
 // ---- Shape thumbnails ----------------------------------------------------------------------
 
-std::shared_ptr<const platform::Image> VelmorantViewController::getShapeScreenshot(
-    MeasurementObj& shape, platform::Size shownSize) {
+bool VelmorantViewController::placeOnScreen(MeasurementObj& shape) {
     if (!shape.pointsArray || shape.pointsArray->size() < 2)
-        return nullptr;
+        return false;
     const bool kit = AppGlobals::shared().mapEngine == MapEngineMapViewKit;
     if (kit ? !gMapView : !mapView)
-        return nullptr;
+        return false;
     for (const auto& p : *shape.pointsArray) {
         p->screenCoordinate = kit ? gMapView->projection().pointForCoordinate(p->realCoordinate)
                                   : mapView->pointForCoordinate(p->realCoordinate, view().get());
     }
-    return VECoreManager::getShapeScreenshot(shape, shownSize);
+    return true;
+}
+
+std::shared_ptr<const platform::Image> VelmorantViewController::getShapeScreenshot(
+    MeasurementObj& shape, platform::Size shownSize) {
+    return placeOnScreen(shape) ? VECoreManager::getShapeScreenshot(shape, shownSize) : nullptr;
+}
+
+std::shared_ptr<const platform::Image> VelmorantViewController::getShapeScreenshot(
+    MeasurementObj& shape) {
+    return placeOnScreen(shape) ? VECoreManager::getShapeScreenshot(shape) : nullptr;
 }

@@ -68,15 +68,16 @@ bool VelmorantViewController::saveNewMeasureDB() {
     // Also reached by a notification, with or without points.
     if (pointsArray->empty())
         return false;
-    std::shared_ptr<const platform::Image> picture;
+    std::shared_ptr<const platform::Image> photo;
     if (!nMeasureObj->shapesArray.empty()) {
         MeasurementObj& first = *nMeasureObj->shapesArray.front();
         // The shapes table's picture is drawn for its small row; the one
         // kept with the measurement is drawn for the list, where the store
-        // puts it.
+        // puts it. The photo library gets the shape as large as it stands
+        // on the screen, drawn only now.
         if (auto kept = getShapeScreenshot(first, NewMeasureCell::thumbnailSize()))
             first.shapeImg = kept;
-        picture = first.shapeImg;
+        photo = getShapeScreenshot(first);
     }
     centerDisplayBtn->setHidden(false);
     updateCenterDisplay();
@@ -90,8 +91,16 @@ bool VelmorantViewController::saveNewMeasureDB() {
         DeviceFeedback::generate(DeviceFeedbackError);
         return false;
     }
-    if (picture && !picture->isEmpty())
-        platform::PhotoLibrary::saveImage(*picture);
+    if (photo && !photo->isEmpty()) {
+        // The measurement is stored whatever the photo library does; a
+        // picture it could not take is said after "Saved".
+        platform::PhotoLibrary::saveImage(*photo, [](const std::optional<std::string>& error) {
+            if (!error)
+                return;
+            platform::ProgressDisplay::shared().showText(
+                platform::localizedString("PHOTOSAVEERROR"));
+        });
+    }
     return true;
 }
 

@@ -565,6 +565,8 @@ class VelmorantViewController : public VelmorantRotationViewController,
     // or a row.
     std::shared_ptr<const platform::Image> getShapeScreenshot(MeasurementObj& shape,
                                                               platform::Size shownSize);
+    // The same shape at its size on the active map, for the photo library.
+    std::shared_ptr<const platform::Image> getShapeScreenshot(MeasurementObj& shape);
     // Layout (+Layout.cpp).
     void viewDidLayoutSubviews() override;
     // Keeps the centre mark on the map's centre.
@@ -628,6 +630,9 @@ class VelmorantViewController : public VelmorantRotationViewController,
     void appendMarker(MeasurementObj& shape, const std::shared_ptr<MarkerObj>& marker);
     // The kit's map type shows WGS-84 imagery (satellite, hybrid).
     bool kitShowsSatellite() const;
+    // Sets the shape's points' screenCoordinate from the active map; false
+    // below two points or without a map.
+    bool placeOnScreen(MeasurementObj& shape);
     // Stops the display link and the observers.
     void stopObserving();
     // Brings shapeSelectedIdx back into 0 … the number of shapes when the

@@ -126,13 +126,71 @@ TEST_F(ShapeScreenshot, OpenShapesAreStrokedThickerOnATablet) {
     const Color color = Toolbox::getDefaultColorByShape(ShapeTypeLine);
     for (const Row& row : {Row{false, kClear}, Row{true, color}}) {
         AppGlobals::shared().isPad = row.pad;
-        MeasurementObj m = shapeAt(ShapeTypeLine, {{10, 10}, {210, 30}});
-        auto image = VECoreManager::getShapeScreenshot(m, {240, 24});
-        ASSERT_TRUE(image);
-        // The drawing starts at (20, 2); at drawing x 100 the line is at y 10.
         SCOPED_TRACE(row.pad ? "tablet" : "phone");
-        expectPixels(*image, {{{120, 12}, color}, {{120, 12 - 6}, row.beside}, {{20, 20}, kClear}});
+        // The thumbnail shown at 240 × 24, and the photo, which is that size.
+        MeasurementObj shown = shapeAt(ShapeTypeLine, {{10, 10}, {210, 30}});
+        MeasurementObj photo = shapeAt(ShapeTypeLine, {{10, 10}, {210, 30}});
+        for (auto image : {VECoreManager::getShapeScreenshot(shown, {240, 24}),
+                           VECoreManager::getShapeScreenshot(photo)}) {
+            ASSERT_TRUE(image);
+            // The drawing starts at (20, 2); at drawing x 100 the line is at y 10.
+            expectPixels(*image,
+                         {{{120, 12}, color}, {{120, 12 - 6}, row.beside}, {{20, 20}, kClear}});
+        }
     }
+}
+
+// The photo library's picture is the shape at its size on the screen: its
+// box 1.2 times as large (a 100 × 50 box gives 120 × 60), a circle on a
+// square, at the screen's scale.
+TEST_F(ShapeScreenshot, ThePhotoIsTheScreenBoxOneFifthLargerAtTheScreensScale) {
+    struct Row {
+        const char* name;
+        int64_t type;
+        std::vector<Point> screen;
+        platform::Size size;
+        Point inside, outside;
+    } rows[] = {
+        {"rectangle",
+         ShapeTypeRectangle,
+         {{200, 300}, {230, 340}, {300, 350}},
+         {120, 60},
+         {60, 30},
+         {5, 30}},
+        {"circle", ShapeTypeCircle, {{50, 20}, {150, 60}}, {120, 120}, {60, 60}, {14, 14}},
+        {"polygon", ShapeTypePolygon, {{0, 0}, {100, 0}, {0, 100}}, {120, 120}, {30, 30}, {90, 90}},
+    };
+    const double scale = Toolbox::mainScreenScale();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MeasurementObj m = shapeAt(row.type, row.screen);
+        auto image = VECoreManager::getShapeScreenshot(m);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), row.size);
+        EXPECT_EQ(image->pixelWidth(), static_cast<int>(row.size.width * scale));
+        EXPECT_EQ(image->pixelHeight(), static_cast<int>(row.size.height * scale));
+        const Color color = Toolbox::getDefaultColorByShape(row.type);
+        expectPixels(*image, {{row.inside, color}, {row.outside, kClear}});
+    }
+}
+
+// A shape far larger than the screen (the first shape, when the map was
+// fitted to a small one) keeps its size in points; its bitmap stops at 4096
+// pixels a side instead of asking for 36000 × 18000.
+TEST_F(ShapeScreenshot, AHugeShapesPhotoStopsAt4096PixelsASide) {
+    MeasurementObj m = shapeAt(ShapeTypeRectangle, {{-2000, 0}, {8000, 5000}});
+    auto image = VECoreManager::getShapeScreenshot(m);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 4096);
+    EXPECT_EQ(image->pixelHeight(), 2048);
+    EXPECT_NEAR(image->size().width, 12000, 0.01);
+    EXPECT_NEAR(image->size().height, 6000, 0.01);
+    // The rectangle spans 1000 … 11000 × 500 … 5500 of it.
+    const Color color = Toolbox::getDefaultColorByShape(ShapeTypeRectangle);
+    expectPixels(*image, {{{6000, 3000}, color},
+                          {{1100, 600}, color},
+                          {{800, 3000}, kClear},
+                          {{6000, 5800}, kClear}});
 }
 
 TEST_F(ShapeScreenshot, PolygonIsFilledAndAsteriskDrawsOnlyItsRays) {

@@ -19,11 +19,14 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "platform/ui/TextField.hpp"
 #include "platform/ui/sheets/ActivityViewController.hpp"
 #include "platform/ui/sheets/AlertController.hpp"
 #include "platform/ui/sheets/ColorPickerViewController.hpp"
 #include "platform/ui/sheets/DocumentInteractionController.hpp"
 #include "tests/library/DetailScreenFixture.hpp"
+#include "tests/platform/graphics/PixelProbe.hpp"
 #include "tests/support/ElevationServer.hpp"
 
 namespace {
@@ -502,6 +505,65 @@ TEST_F(MeasurementViewControllerTest, TheNameAndColourRowsOpenTheirEditors) {
     ASSERT_TRUE(picker->answer(platform::ColorPickerViewController::kDoneTitle));
     settle();
     EXPECT_EQ(row(1, 2)->bgColorView.lock()->backgroundColor(), platform::Color::rgba(1, 0, 0));
+}
+
+// The picker used to open on the screen's background, #ECEFF1, whatever the
+// shape's colour. It opens on the shape's own colour, or on its type's
+// default for a shape without one, shown in the hex field and marked in the
+// grid when the grid has it.
+TEST_F(MeasurementViewControllerTest, TheColourPickerOpensOnTheShapesColour) {
+    launchIn();
+    using platform::Color;
+    using Picker = platform::ColorPickerViewController;
+    struct Case {
+        int64_t type;
+        const char* strokeColor;
+        const char* hex;
+        int gridRow, gridColumn;  // -1: not a colour of the grid
+    } cases[] = {
+        // The types' default colours: 60, 185, 0 and 29, 109, 230.
+        {ShapeTypePolygon, "", "#3CB900", -1, -1},
+        {ShapeTypeLine, "", "#1D6DE6", -1, -1},
+        // The grid's pure red and pure green, in the middle row.
+        {ShapeTypeRectangle, "#FF0000", "#FF0000", 5, 0},
+        {ShapeTypeLine, "#00FF00", "#00FF00", 5, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        auto shape = makeShape(c.type, 0, {kA, kB, kC});
+        shape->strokeColor = c.strokeColor;
+        open(makeMeasurement({shape}), shape, false);
+        tapRow(1, table().numberOfRows(1) - 1);
+        auto picker = platform::SystemSheet::presented<Picker>();
+        ASSERT_TRUE(picker);
+        delegate->window->layoutIfNeeded();
+        EXPECT_EQ(Picker::hexText(picker->selectedColor()), c.hex);
+        ASSERT_TRUE(picker->hexField());
+        EXPECT_EQ(picker->hexField()->text(), c.hex);
+
+        // The mark: a white ring just inside the cell's edge.
+        const double scale = 2;
+        const platform::Image shot = platform::renderWindow(*delegate->window, scale);
+        for (int r = 0; r < Picker::kGridRows; ++r) {
+            for (int col = 0; col < Picker::kGridColumns; ++col) {
+                if (r == 0 && col == 0)
+                    continue;  // the white cell shows no ring against itself
+                const std::optional<platform::Rect> cell = picker->gridCellFrame(r, col);
+                ASSERT_TRUE(cell);
+                const Color ring = shot.pixelColor(static_cast<int>((cell->minX() + 2.75) * scale),
+                                                   static_cast<int>(cell->midY() * scale));
+                const bool marked = r == c.gridRow && col == c.gridColumn;
+                EXPECT_EQ(static_cast<bool>(colorNear(ring, Color::whiteColor(), 0.03)), marked)
+                    << "cell " << r << ", " << col;
+            }
+        }
+        ASSERT_TRUE(picker->answer(Picker::kDoneTitle));
+        settle();
+        // Opening and closing it changed nothing.
+        EXPECT_EQ(shape->strokeColor, c.strokeColor);
+        navigation()->popViewController(false);
+        settle();
+    }
 }
 
 TEST_F(MeasurementViewControllerTest, TheSharesHandOnTheWholeMeasurement) {

@@ -9,6 +9,7 @@
 #include "core/AppGlobals.hpp"
 #include "platform/graphics/TextLayout.hpp"
 #include "platform/ui/Layer.hpp"
+#include "tests/measure/BubbleInk.hpp"
 #include "tests/support/FreshServices.hpp"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(GMapsTxtTest, SetValueSizesTheBubbleToTheTextInTheFontItDraws) {
         {true, false, "🅡 12 m\n🅟 75.4 m\n🅐 452.4 m²", 24, 14, 7},
         {false, true, "35.2 m", 12, 6, 3},
         {true, true, "35.2 m", 24, 12, 6},
-        // An empty text leaves a bubble of no width.
+        // An empty text leaves a bubble as wide as its margin.
         {false, true, "", 12, 6, 3},
     };
     for (const Case& c : cases) {
@@ -69,7 +70,9 @@ TEST_F(GMapsTxtTest, SetValueSizesTheBubbleToTheTextInTheFontItDraws) {
         double w = std::ceil(text.width), h = std::ceil(text.height);
         EXPECT_EQ(bubble.idxLabel()->text(), c.text);
         EXPECT_EQ(bubble.idxLabel()->frame(), Rect(c.inset, 0, w, h));
-        EXPECT_EQ(bubble.bounds(), Rect(c.inset, 0, w, h));
+        // The bounds used to become the text's own box (inset, 0, w, h),
+        // which left no margin at all.
+        EXPECT_EQ(bubble.bounds(), Rect(0, 0, w + c.margin, h));
         // Set in the label's width, no word of a line wraps below the box.
         if (*c.text) {
             const std::string value = c.text;
@@ -79,11 +82,46 @@ TEST_F(GMapsTxtTest, SetValueSizesTheBubbleToTheTextInTheFontItDraws) {
                 {platform::TextAlignment::Center, platform::LineBreakMode::Clip, 0});
             EXPECT_EQ(shown.lineCount(), lines);
         }
-        // The frame kept its origin while it grew to w + margin; the bounds,
-        // set last, shrank it to w about the same centre.
+        // The frame kept its origin while it grew to w + margin.
         EXPECT_DOUBLE_EQ(bubble.center().x, 40 + (w + c.margin) / 2);
         EXPECT_DOUBLE_EQ(bubble.center().y, 60 + h / 2);
         EXPECT_TRUE(bubble.value().empty()) << "the bubble never kept its text";
+    }
+}
+
+TEST_F(GMapsTxtTest, EveryBubbleHoldsItsDrawnTextAndItsMargin) {
+    // On the phone the side lengths ran past both rounded ends: the bubble
+    // was exactly as wide as its text. Drawn at the device's scale, the text's
+    // ink plus the margin fits in the bubble, and no text pixel lies off it.
+    const char* texts[] = {"1617 m", "964 m", "1226 m", "12,345.678 km", "🅓 6 km\n🅐 242.179 ha"};
+    struct Device {
+        bool pad;
+        double scale;
+    } devices[] = {{false, 3}, {true, 2}};
+    for (const Device& d : devices) {
+        for (bool mini : {true, false}) {
+            for (const char* text : texts) {
+                SCOPED_TRACE(::testing::Message()
+                             << text << (d.pad ? " tablet" : " phone") << (mini ? " mini" : ""));
+                AppGlobals::shared().isPad = d.pad;
+                // The margins: results 10 (phone) or 14 (tablet), side
+                // lengths 6 or 12.
+                const double margin = mini ? (d.pad ? 12 : 6) : (d.pad ? 14 : 10);
+                auto bubble = std::make_shared<GMapsTxt>();
+                bubble->setMini(mini);
+                bubble->setValue(text);
+                const bubbles::Ink ink = bubbles::measureInk(bubble, *bubble->idxLabel(), d.scale);
+                ASSERT_GT(ink.inkWidth, 0);
+                EXPECT_EQ(ink.inkOutside, 0);
+                EXPECT_GE(ink.bubbleWidth, ink.inkWidth + margin);
+                EXPECT_GE(ink.bubbleHeight, ink.inkHeight);
+                // And in the layout's terms: the line box of the text in the
+                // font the label draws with.
+                const platform::Size line = platform::measureText(text, bubble->idxLabel()->font());
+                EXPECT_GE(bubble->bounds().width(), line.width + margin);
+                EXPECT_GE(bubble->bounds().height(), line.height);
+            }
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/TextLayout.hpp"
+#include "tests/measure/BubbleInk.hpp"
 #include "tests/measure/MapMarksFixture.hpp"
 
 namespace {
@@ -61,6 +62,38 @@ TEST_F(VEAnnotationViewTest, TheBubbleIsTheTextPlusItsMargin) {
         EXPECT_EQ(view.idxLabel()->text(), c.text);
         if (c.text[0] == '\0') {
             EXPECT_EQ(view.bounds().width(), c.margin) << "as wide as its margin";
+        }
+    }
+}
+
+TEST_F(VEAnnotationViewTest, EveryBubbleHoldsItsDrawnTextAndItsMargin) {
+    // Drawn at the device's scale, the text's ink plus the margin fits in the
+    // bubble, and no text pixel lies off its rounded ends.
+    const char* texts[] = {"1617 m", "964 m", "1226 m", "12,345.678 km", "🅓 6 km\n🅐 242.179 ha"};
+    struct Device {
+        bool pad;
+        double scale;
+    } devices[] = {{false, 3}, {true, 2}};
+    for (const Device& d : devices) {
+        for (bool mini : {true, false}) {
+            for (const char* text : texts) {
+                SCOPED_TRACE(::testing::Message()
+                             << text << (d.pad ? " tablet" : " phone") << (mini ? " mini" : ""));
+                AppGlobals::shared().isPad = d.pad;
+                // The margins: side lengths 8 (phone) or 16 (tablet), results 12.
+                const double margin = mini ? (d.pad ? 16 : 8) : 12;
+                auto view = std::make_shared<VEAnnotationView>(nullptr, "NoteAnnotationView");
+                view->setMini(mini);
+                view->setValue(text);
+                const bubbles::Ink ink = bubbles::measureInk(view, *view->idxLabel(), d.scale);
+                ASSERT_GT(ink.inkWidth, 0);
+                EXPECT_EQ(ink.inkOutside, 0);
+                EXPECT_GE(ink.bubbleWidth, ink.inkWidth + margin);
+                EXPECT_GE(ink.bubbleHeight, ink.inkHeight);
+                const Size line = platform::measureText(text, view->idxLabel()->font());
+                EXPECT_GE(view->bounds().width(), line.width + margin);
+                EXPECT_GE(view->bounds().height(), line.height);
+            }
         }
     }
 }

@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "core/VEDataMgr.hpp"
@@ -21,6 +24,7 @@
 #include "platform/ui/sheets/PhotoLibrary.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 #include "tests/measure/MeasuringScreenFixture.hpp"
+#include "tests/platform/graphics/PixelProbe.hpp"
 
 namespace {
 
@@ -146,6 +150,68 @@ TEST_F(VelmorantViewControllerSavingTest, TheSaveRowStoresOnceAndOpensTheDetailW
     ASSERT_TRUE(s->saveNewMeasure());
     EXPECT_EQ(column("select id from plan"), ids);
     EXPECT_EQ(column("select count(*) from point"), std::vector<std::string>{"3"});
+}
+
+// The photo library used to get the list's small picture (72 × 72 points);
+// it gets the first shape as large as it stands on the screen, its box 1.2
+// times as large, at the screen's scale.
+TEST_F(VelmorantViewControllerSavingTest, ThePhotoIsTheFirstShapeAtItsSizeOnTheScreen) {
+    auto s = screen();
+    measureField();
+    ASSERT_TRUE(s->saveNewMeasure());
+
+    // Where the field's corners stand on the map the save fitted.
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (const Coordinate& c : kField) {
+        const platform::Point p = s->mapView->pointForCoordinate(c, s->view().get());
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const double scale = platform::Screen::main().scale();
+    const std::vector<std::string> photos = platform::PhotoLibrary::savedPictures();
+    ASSERT_EQ(photos.size(), 1u);
+    const platform::Image photo = platform::Image::fromPNGFile(photos[0]);
+    EXPECT_NEAR(photo.pixelWidth(), (maxX - minX) * 1.2 * scale, 1);
+    EXPECT_NEAR(photo.pixelHeight(), (maxY - minY) * 1.2 * scale, 1);
+    EXPECT_GT(photo.pixelWidth(), NewMeasureCell::thumbnailSize().width * scale);
+    // Its middle is the field's colour.
+    EXPECT_TRUE(colorNear(photo.pixelColor(photo.pixelWidth() / 2, photo.pixelHeight() / 2),
+                          platform::Color::rgba8(60, 185, 0)));
+    // The list keeps its own small picture.
+    const platform::Image thumbnail = platform::Image::fromPNGFile(
+        documentsFile(std::to_string(s->nMeasureObj->newMeasureId) + ".png"));
+    EXPECT_EQ(thumbnail.pixelWidth(),
+              static_cast<int>(NewMeasureCell::thumbnailSize().width * scale));
+}
+
+// A photo library that could not take the picture used to end in "Saved"
+// alone, the picture lost without a word. The measurement is stored all the
+// same, and the person is told the picture was not kept.
+TEST_F(VelmorantViewControllerSavingTest, APictureThePhotoLibraryRefusesIsSaidAndTheSaveStands) {
+    auto s = screen();
+    measureField();
+    // A file where the photo library's folder should be (a folder without
+    // write permission would not stop a test run as root).
+    const std::string pictures =
+        platform::appendPathComponent(platform::appHomeDirectory(), "Pictures");
+    platform::FileManager::removeItem(pictures);
+    ASSERT_TRUE(platform::FileManager::writeAtomically(pictures, std::string("not a folder")));
+
+    ASSERT_TRUE(s->saveNewMeasure());
+    settle(1);
+    EXPECT_EQ(column("select count(*) from point"), std::vector<std::string>{"3"});
+    EXPECT_EQ(AppGlobals::shared().savedMeasures->front(), s->nMeasureObj);
+    EXPECT_TRUE(platform::PhotoLibrary::savedPictures().empty());
+    const auto& shown = ProgressDisplay::shared().shownHistory();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2],
+              (ProgressDisplay::Shown{ProgressDisplay::Kind::Text, "Saved"}));
+    EXPECT_EQ(shown.back(), (ProgressDisplay::Shown{
+                                ProgressDisplay::Kind::Text,
+                                "Saved, but the picture could not be added to the photo library"}));
+    // The detail screen of the stored measurement opened as after any save.
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<NewMeasureViewController>(navigation()->topViewController()));
 }
 
 TEST_F(VelmorantViewControllerSavingTest, InEditModeTheMapScreenStaysAfterASave) {

@@ -806,7 +806,8 @@ TEST_F(ColourWindowTest, AColourIsChosenWithTheMouseInTheWindowUnderXvfb) {
 
     for (const auto& line : steps.toPicker)
         program.send(line);
-    ASSERT_TRUE(shows("#ECEFF1")) << program.rest();
+    // The picker opens on the triangle's colour, a polygon's default.
+    ASSERT_TRUE(shows("#3CB900")) << program.rest();
 
     ASSERT_TRUE(click(steps.cell));
     ASSERT_TRUE(shows(kClickedHex)) << program.rest();
