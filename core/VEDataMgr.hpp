@@ -82,7 +82,8 @@ class VEDataMgr {
     // A row whose position is no place on the Earth (not two finite numbers
     // within ±90 and ±180) is logged and left out of the points and shapes,
     // its end mark still cutting; the file keeps it until the measurement is
-    // saved again. `pointsLeftOut`, when given, gets how many were.
+    // saved again. `pointsLeftOut`, when given, gets how many were. An
+    // altitude that is no finite number reads as AltitudeUnknown.
     static std::optional<MarkerListRef> loadNewMeasureShapes(
         const std::shared_ptr<NewMeasureObj>& measure, size_t* pointsLeftOut = nullptr);
 
