@@ -874,6 +874,12 @@ bool VEDataMgr::deleteNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) 
 }
 
 bool VEDataMgr::updateMeasurement(const MeasurementObj& shape) {
+    // A shape none of whose points has a row has nothing to write, and no
+    // reason to wait for a file another program holds.
+    const auto& points = *shape.pointsArray;
+    if (std::none_of(points.begin(), points.end(), [](const auto& p) { return p->lid != 0; })) {
+        return true;
+    }
     Connection db = openDatabase();
     if (!db.isOpen()) {
         return false;
@@ -1050,6 +1056,9 @@ bool VEDataMgr::updatePointsAltitudes(const MeasurementObj& shape) {
         if (p->lid != 0) {
             rows.push_back({platform::format("%.5f", p->alt), p->mId, p->lid});
         }
+    }
+    if (rows.empty()) {
+        return true;
     }
     const std::string path = AppGlobals::shared().databasePath;
     bool committed = false;
