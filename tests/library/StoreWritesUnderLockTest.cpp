@@ -67,6 +67,7 @@ class StoreWritesUnderLock : public detailtest::DetailScreenTest,
     std::shared_ptr<NewMesauresListViewController> list;
 
     using DetailScreenTest::launchIn;
+    using DetailScreenTest::makeMeasurement;
     using DetailScreenTest::makeShape;
     using DetailScreenTest::readBack;
     using DetailScreenTest::settle;
@@ -90,13 +91,13 @@ class StoreWritesUnderLock : public detailtest::DetailScreenTest,
     }
 
     // The shape detail as the measurement detail opened from the saved list
-    // pushes it.
-    void openShapeDetail(size_t shapeAt = 0) {
+    // pushes it (outside edit mode: as the measuring screen does).
+    void openShapeDetail(size_t shapeAt = 0, bool isEdit = true) {
         shapeDetail = std::make_shared<MeasurementViewController>("MeasurementViewController");
         shapeDetail->nMeasureObj = stored.measure;
         shapeDetail->pointsArray = stored.points;
         shapeDetail->measurement = stored.measure->shapesArray.at(shapeAt);
-        shapeDetail->isEdit = true;
+        shapeDetail->isEdit = isEdit;
         push(shapeDetail, false);
         settle(1);
     }
@@ -368,6 +369,20 @@ TEST_P(StoreWritesUnderLock, SaysWhatWasNotKeptAndShowsWhatIsStored) {
     EXPECT_EQ(shown.back(), localizedString(row.message));
     EXPECT_EQ(std::count(shown.begin(), shown.end(), localizedString("SAVED")), 0);
     row.check(*this);
+}
+
+// A shape only in memory (the measuring screen's, not saved yet) has no
+// rows: its detail draws the picture without reaching for the file, so it
+// has no failure to tell.
+TEST_F(StoreWritesUnderLock, AShapeNeverStoredHasNothingToWrite) {
+    launchIn();
+    stored = makeMeasurement({makeShape(ShapeTypeLine, 0, {kA, kB})});
+    const size_t mark = shownMark();
+    testsupport::DatabaseLock lock(AppGlobals::shared().databasePath);
+    ASSERT_TRUE(lock.isHeld());
+    openShapeDetail(0, false);
+    EXPECT_TRUE(stored.measure->shapesArray[0]->shapeImg);
+    EXPECT_TRUE(shownTexts(mark).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWrite, StoreWritesUnderLock, ::testing::ValuesIn(kRows),
