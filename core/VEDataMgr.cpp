@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -242,6 +243,7 @@ class Statement {
         const int type = sqlite3_column_type(stmt_, col);
         return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
     }
+    bool isText(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_TEXT; }
     int64_t int64(int col) const { return sqlite3_column_int64(stmt_, col); }
     double real(int col) const { return sqlite3_column_double(stmt_, col); }
     std::string text(int col) const {
@@ -426,6 +428,36 @@ bool isPlace(const Statement& row, int latColumn, int lngColumn) {
            std::fabs(lng) <= 180;
 }
 
+// A row's altitude: a finite number, stored as a number or as a text that
+// is wholly one (the column is declared text, so the app's own writes come
+// back as texts). Anything else is no altitude: an infinity (which SQLite
+// writes into a text column as "Inf"), a NaN (NULL), a word, a blob.
+// SQLite's own reading gives a word as 0 and an infinity kept as a number
+// as it is.
+double readAltitude(const Statement& row, int col) {
+    if (row.isNumber(col)) {
+        const double value = row.real(col);
+        return std::isfinite(value) ? value : AltitudeUnknown;
+    }
+    if (row.isNull(col) || !row.isText(col)) {
+        return AltitudeUnknown;
+    }
+    const std::string text = platform::trim(row.text(col));
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') {
+        ++first;
+    }
+    double parsed = 0;
+    const auto [stop, error] = std::from_chars(first, last, parsed);
+    if (first == last || error != std::errc() || stop != last || !std::isfinite(parsed)) {
+        return AltitudeUnknown;
+    }
+    // SQLite's conversion, as every stored altitude was always read.
+    const double value = row.real(col);
+    return std::isfinite(value) ? value : AltitudeUnknown;
+}
+
 std::shared_ptr<MarkerObj> readPointRow(const Statement& row,
                                         const std::array<int, kPointColumnsRead.size()>& c,
                                         int64_t lid) {
@@ -437,7 +469,7 @@ std::shared_ptr<MarkerObj> readPointRow(const Statement& row,
     p->shapeType = row.int64(c[3]);
     p->isend = row.int64(c[4]);
     p->name = row.text(c[5]);
-    p->alt = row.isNull(c[6]) ? AltitudeUnknown : row.real(c[6]);
+    p->alt = readAltitude(row, c[6]);
     p->photo = row.text(c[7]);
     p->mark = row.int64(c[8]);
     p->screenCoordinate = {row.real(c[9]), row.real(c[10])};
@@ -842,6 +874,12 @@ bool VEDataMgr::deleteNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) 
 }
 
 bool VEDataMgr::updateMeasurement(const MeasurementObj& shape) {
+    // A shape none of whose points has a row has nothing to write, and no
+    // reason to wait for a file another program holds.
+    const auto& points = *shape.pointsArray;
+    if (std::none_of(points.begin(), points.end(), [](const auto& p) { return p->lid != 0; })) {
+        return true;
+    }
     Connection db = openDatabase();
     if (!db.isOpen()) {
         return false;
@@ -1018,6 +1056,9 @@ bool VEDataMgr::updatePointsAltitudes(const MeasurementObj& shape) {
         if (p->lid != 0) {
             rows.push_back({platform::format("%.5f", p->alt), p->mId, p->lid});
         }
+    }
+    if (rows.empty()) {
+        return true;
     }
     const std::string path = AppGlobals::shared().databasePath;
     bool committed = false;

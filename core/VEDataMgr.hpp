@@ -7,8 +7,9 @@
 //
 // Failures: every write answers whether it reached the file ([[nodiscard]]
 // bool); a failed write changes nothing in the file, shows nothing and leaves
-// the in-memory list of saved measurements as it was. Reads answer what they
-// read and log what they could not.
+// the in-memory list of saved measurements as it was. The screen that asked
+// for it says what was not kept, and changes its model only once the write
+// has succeeded. Reads answer what they read and log what they could not.
 
 #include <cstdint>
 #include <memory>
@@ -65,7 +66,8 @@ class VEDataMgr {
     // (placed since) writes nothing.
 
     // Stores each point's screen position; true when every point that has a
-    // row was written (points without one are skipped).
+    // row was written (points without one are skipped, and a shape with none
+    // writes nothing).
     [[nodiscard]] static bool updateMeasurement(const MeasurementObj& shape);
     // Stores one point's name, WGS-84 position and altitude and shows
     // "SAVED"; false (and nothing shown) when the point has no row or the
@@ -82,7 +84,8 @@ class VEDataMgr {
     // A row whose position is no place on the Earth (not two finite numbers
     // within ±90 and ±180) is logged and left out of the points and shapes,
     // its end mark still cutting; the file keeps it until the measurement is
-    // saved again. `pointsLeftOut`, when given, gets how many were.
+    // saved again. `pointsLeftOut`, when given, gets how many were. An
+    // altitude that is no finite number reads as AltitudeUnknown.
     static std::optional<MarkerListRef> loadNewMeasureShapes(
         const std::shared_ptr<NewMeasureObj>& measure, size_t* pointsLeftOut = nullptr);
 
@@ -98,7 +101,7 @@ class VEDataMgr {
 
     // Writes the altitude of every point of the shape in one transaction on
     // the database queue; the caller waits. True when it committed (points
-    // without a row are skipped).
+    // without a row are skipped, and a shape with none writes nothing).
     [[nodiscard]] static bool updatePointsAltitudes(const MeasurementObj& shape);
 
     // The `names` / `colors` column format: the texts joined by "###". A text

@@ -5,7 +5,6 @@
 #include "library/DisplayModeCell.hpp"
 #include "library/SettingsTable.hpp"
 #include "measure/VelmorantViewController.hpp"
-#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/Strings.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -125,8 +124,7 @@ void MapShowSettingViewController::didSelectRow(platform::TableView& table,
         setCheck(table.cellForRow(indexPath), "radioon");
         defaults.setInteger(row, kKeyPointDisplay);
     }
-    if (!defaults.synchronize())
-        platform::log("The map display choice may be reset at the next launch");
+    settingstable::keepChoice("MAPDISPLAYSAVEERROR");
 }
 
 void MapShowSettingViewController::registerOutlets(platform::OutletRegistry& registry) {

@@ -17,7 +17,6 @@
 #include "library/PointEditCell.hpp"
 #include "measure/ElevationService.hpp"
 #include "platform/foundation/Format.hpp"
-#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -110,6 +109,10 @@ void MarkerViewController::viewDidLoad() {
             Toolbox::manropeFont(ManropeWeightMedium, AppGlobals::shared().isPad ? 30 : 15));
         label->setText(platform::localizedString("MARKER"));
     }
+    forgetPendingEdits();
+}
+
+void MarkerViewController::forgetPendingEdits() {
     latUpdated = kUntouchedDegrees;
     lngUpdated = kUntouchedDegrees;
     altUpdated = AltitudeUnknown;
@@ -325,11 +328,34 @@ void MarkerViewController::savePressed(const std::shared_ptr<platform::Control>&
     DeviceFeedback::generate(DeviceFeedbackSelection);
     view()->endEditing(true);
 
-    const double latitude =
-        latState_.taken && !latState_.refusal ? latUpdated : marker->realCoordinate.latitude;
-    const double longitude =
-        lngState_.taken && !lngState_.refusal ? lngUpdated : marker->realCoordinate.longitude;
-    marker->realCoordinate = {latitude, longitude};
+    // The point as the save would leave it, stored before the shared point
+    // changes: a write that fails leaves it as the store holds it.
+    MarkerObj saved = *marker;
+    saved.realCoordinate = {
+        latState_.taken && !latState_.refusal ? latUpdated : marker->realCoordinate.latitude,
+        lngState_.taken && !lngState_.refusal ? lngUpdated : marker->realCoordinate.longitude};
+    if (altState_.taken && !altState_.refusal) {
+        saved.alt =
+            AppGlobals::shared().altitudeUnit == 0 ? altUpdated / kFeetPerMeter : altUpdated;
+    }
+    if (nameState_.taken)
+        saved.name = nameUpdated;
+    // A point placed since its measurement was last saved has no row yet:
+    // it reaches the store with that save.
+    if (marker->lid != 0 && !VEDataMgr::updateMarker(saved)) {
+        // The fields show the point as stored again, and a second save
+        // writes only what is typed anew.
+        forgetPendingEdits();
+        if (auto table = tableView.lock())
+            table->reloadData();
+        platform::ProgressDisplay::shared().showText(platform::localizedString("POINTSAVEERROR"));
+        DeviceFeedback::generate(DeviceFeedbackError);
+        return;
+    }
+
+    const double latitude = saved.realCoordinate.latitude;
+    const double longitude = saved.realCoordinate.longitude;
+    marker->realCoordinate = saved.realCoordinate;
     // The displayed coordinate follows from the WGS-84 one: shifted to the
     // China datum inside the mainland, the same elsewhere.
     double shownLatitude = latitude;
@@ -337,14 +363,8 @@ void MarkerViewController::savePressed(const std::shared_ptr<platform::Control>&
     VEGeoLimited::sharedInstance().transfromGuobiaoToMars(latitude, longitude, shownLatitude,
                                                           shownLongitude);
     marker->setCoordinate({shownLatitude, shownLongitude});
-    if (altState_.taken && !altState_.refusal) {
-        marker->alt =
-            AppGlobals::shared().altitudeUnit == 0 ? altUpdated / kFeetPerMeter : altUpdated;
-    }
-    if (nameState_.taken)
-        marker->name = nameUpdated;
-    if (!VEDataMgr::updateMarker(*marker))
-        platform::log("point %ld: not stored", static_cast<long>(marker->mId));
+    marker->alt = saved.alt;
+    marker->name = saved.name;
 
     // What was not taken is said after the store's "SAVED", in place of it.
     const std::vector<std::string> refused = notSaved();

@@ -8,7 +8,8 @@
 // outside ±90, a longitude outside ±180, a text that is not a number or an
 // altitude equal to the unknown marker is refused at the save with a
 // message naming the field, and so is a field left empty whose old value
-// stays; the other fields are saved.
+// stays; the other fields are saved. A point whose row cannot be written
+// is left as the store holds it, and so are the fields.
 
 #include <memory>
 #include <optional>
@@ -110,6 +111,8 @@ class MarkerViewController : public VelmorantRotationViewController,
     // The messages of the fields the save did not take, in field order.
     std::vector<std::string> notSaved() const;
     void showDeleteAlert();
+    // Back to "untouched" for every field.
+    void forgetPendingEdits();
 
     FieldState nameState_;
     FieldState latState_;

@@ -4,6 +4,7 @@
 #include <any>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
@@ -20,7 +21,6 @@
 #include "measure/ElevationService.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/Format.hpp"
-#include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -37,6 +37,13 @@ constexpr double kQueryDeferralSeconds = static_cast<double>(0.01f);
 constexpr double kEditorFadeSeconds = static_cast<double>(0.3f);
 // A header or footer of no visible height (0 would give the table's own).
 constexpr double kNoHeight = std::numeric_limits<double>::min();
+
+// What a store write that failed did not keep, said in the progress
+// display.
+void showFailure(const char* key) {
+    platform::ProgressDisplay::shared().showText(platform::localizedString(key));
+    DeviceFeedback::generate(DeviceFeedbackError);
+}
 
 // The result rows between the name row and the colour row.
 enum class InfoRow { Distance, Width, Height, Radius, Perimeter, Area };
@@ -307,11 +314,10 @@ std::shared_ptr<platform::TableViewCell> MeasurementViewController::mapRow(
     mapCell = cell;
     if (!measurement->shapeImg) {
         measurement->shapeImg = cell->getShapeScreenshot(measurement);
-        // The points' places in the picture are a cache of the list's
-        // thumbnails: a shape never stored, or a store that cannot be
-        // written, leaves them to the next save.
+        // A shape never stored has no rows to write; the next save stores
+        // the places of one that could not be written.
         if (!VEDataMgr::updateMeasurement(*measurement))
-            platform::log("shape picture: the points' places were not stored");
+            showFailure("SHAPEPLACESERROR");
     }
     return cell;
 }
@@ -558,23 +564,33 @@ void MeasurementViewController::querying(const MarkerList& points) {
     // request, an error status, no JSON or no elevations is a failure; an
     // entry that is not a number leaves its point without an altitude, and
     // entries beyond the points asked are ignored.
+    std::vector<double> before;
+    for (const auto& p : asked)
+        before.push_back(p->alt);
     const bool answered = ElevationService::fillAltitudes(asked) != nullptr;
     if (!answered) {
         progress.showText(platform::localizedString("QUERYERROR"));
         return;
     }
-    updatePointsAltitudesData();
+    if (!updatePointsAltitudesData()) {
+        // Shown as stored only once stored: the points go back to no
+        // altitude, and the next query asks for them again.
+        for (size_t i = 0; i < asked.size(); ++i)
+            asked[i]->alt = before[i];
+        reloadTable();
+        showFailure("ALTITUDESAVEERROR");
+        return;
+    }
     reloadTable();
     progress.dismiss();
 }
 
-void MeasurementViewController::updatePointsAltitudesData() {
+bool MeasurementViewController::updatePointsAltitudesData() {
     // Outside edit mode the altitudes reach the store with the next save of
     // the measurement.
     if (!isEdit)
-        return;
-    if (!VEDataMgr::updatePointsAltitudes(*measurement))
-        platform::log("altitudes: the transaction did not commit");
+        return true;
+    return VEDataMgr::updatePointsAltitudes(*measurement);
 }
 
 // ---- Sharing ------------------------------------------------------------------------------
@@ -608,6 +624,13 @@ void MeasurementViewController::deleteMarker(const std::shared_ptr<MarkerObj>& m
     // Held here: the caller's pointer may be an element of the lists the
     // point leaves below.
     const std::shared_ptr<MarkerObj> point = marker;
+    // A point that has a row leaves the store before anything else: a delete
+    // that fails leaves the point in the shape, in the lists and on the
+    // screens.
+    if (point->lid != 0 && nMeasureObj && !deleteStoredMarker(point)) {
+        showFailure("POINTDELETEERROR");
+        return;
+    }
     // The measuring screen that opened this one takes the point off its map
     // and out of its lists; opened from the saved list, the lists are ours
     // to mend.
@@ -624,14 +647,31 @@ void MeasurementViewController::deleteMarker(const std::shared_ptr<MarkerObj>& m
                        pointsArray->end());
     // The shape's picture is its row's on the measurement detail, and the
     // list's thumbnail when it is the first shape: drawn again without the
-    // point, as the map row draws it, before the store makes the thumbnail
-    // from it.
-    measurement->shapeImg =
-        mapCell ? mapCell->getShapeScreenshot(measurement)
-                : VECoreManager::getShapeScreenshot(*measurement, NewMeasureCell::thumbnailSize());
-    // Only a point that has a row in the store has one to delete.
-    if (point->lid != 0 && nMeasureObj && !VEDataMgr::deleteMarker(*nMeasureObj, *point))
-        platform::log("point %ld: its row was not deleted", static_cast<long>(point->mId));
+    // point, as the map row draws it.
+    measurement->shapeImg = shapePicture();
+}
+
+bool MeasurementViewController::deleteStoredMarker(const std::shared_ptr<MarkerObj>& point) {
+    // The store makes the list thumbnail again from the shapes' pictures, so
+    // this shape's is drawn without the point first; the shape itself is
+    // given back its point until the row is gone.
+    MarkerList& shapePoints = *measurement->pointsArray;
+    const MarkerList kept = shapePoints;
+    const auto picture = measurement->shapeImg;
+    shapePoints.erase(std::remove(shapePoints.begin(), shapePoints.end(), point),
+                      shapePoints.end());
+    measurement->shapeImg = shapePicture();
+    shapePoints = kept;
+    const bool deleted = VEDataMgr::deleteMarker(*nMeasureObj, *point);
+    if (!deleted)
+        measurement->shapeImg = picture;
+    return deleted;
+}
+
+std::shared_ptr<const platform::Image> MeasurementViewController::shapePicture() {
+    return mapCell
+               ? mapCell->getShapeScreenshot(measurement)
+               : VECoreManager::getShapeScreenshot(*measurement, NewMeasureCell::thumbnailSize());
 }
 
 void MeasurementViewController::deleteMeasurementPressed() {
@@ -645,6 +685,16 @@ void MeasurementViewController::deleteMeasurementPressed() {
 }
 
 void MeasurementViewController::deleteNow() {
+    // A stored measurement is saved without the shape before anything else
+    // changes: a save that fails leaves the shape in the measurement, on the
+    // screens and in the store.
+    const std::shared_ptr<MeasureList>& saved = AppGlobals::shared().savedMeasures;
+    const bool stored =
+        saved && std::find(saved->begin(), saved->end(), nMeasureObj) != saved->end();
+    if (stored && !saveWithoutShape()) {
+        showFailure("SHAPEDELETEERROR");
+        return;
+    }
     if (auto d = delegate.lock())
         d->deleteMeasurementShape(measurement);
     const int64_t shapeId = measurement->shapeId;
@@ -660,13 +710,37 @@ void MeasurementViewController::deleteNow() {
     }
     if (auto d = delegate.lock())
         d->updateNewMeasure();
-    const std::shared_ptr<MeasureList>& saved = AppGlobals::shared().savedMeasures;
-    NewMeasureCell::fitListThumbnail(*nMeasureObj);
-    if (saved && std::find(saved->begin(), saved->end(), nMeasureObj) != saved->end() &&
-        !VEDataMgr::saveNewMeasure(nMeasureObj))
-        platform::log("shape deleted: the measurement was not saved again");
+    if (!stored)
+        NewMeasureCell::fitListThumbnail(*nMeasureObj);
     if (auto navigation = navigationController())
         navigation->popViewController(true);
+}
+
+bool MeasurementViewController::saveWithoutShape() {
+    // The measurement as the delete leaves it (a measurement keeps at least
+    // one shape, emptied), saved, then given back its shape for the delete
+    // to take it out in its own order, telling the measuring screen while
+    // the shape still has its points.
+    ShapeList& shapes = nMeasureObj->shapesArray;
+    const ShapeList kept = shapes;
+    const std::string names = nMeasureObj->names;
+    const std::string colors = nMeasureObj->colors;
+    const bool emptied = shapes.size() < 2;
+    MarkerList points;
+    if (emptied)
+        points.swap(*measurement->pointsArray);
+    else
+        shapes.erase(std::remove(shapes.begin(), shapes.end(), measurement), shapes.end());
+    NewMeasureCell::fitListThumbnail(*nMeasureObj);
+    const bool stored = VEDataMgr::saveNewMeasure(nMeasureObj);
+    shapes = kept;
+    if (emptied)
+        points.swap(*measurement->pointsArray);
+    if (!stored) {
+        nMeasureObj->names = names;
+        nMeasureObj->colors = colors;
+    }
+    return stored;
 }
 
 // ---- Save and close -----------------------------------------------------------------------
@@ -676,7 +750,7 @@ void MeasurementViewController::savePressed(const std::shared_ptr<platform::Cont
     if (nMeasureObj)
         NewMeasureCell::fitListThumbnail(*nMeasureObj);
     if (!VEDataMgr::saveNewMeasure(nMeasureObj))
-        platform::log("the measurement was not saved");
+        showFailure("SAVEERROR");
 }
 
 void MeasurementViewController::closePressed(const std::shared_ptr<platform::Control>&) {

@@ -83,8 +83,9 @@ class MeasurementViewController : public VelmorantRotationViewController,
     // the main thread waits for the reply.
     void startQuery();
     void querying(const MarkerList& points);
-    // In edit mode, writes every point's altitude in one transaction.
-    void updatePointsAltitudesData();
+    // In edit mode, writes every point's altitude in one transaction; false
+    // when that failed (outside edit mode nothing is written: true).
+    [[nodiscard]] bool updatePointsAltitudesData();
     // The whole measurement as KML, handed to another app from the cell.
     void exportByKML(const std::shared_ptr<platform::TableViewCell>& cell);
     // The whole measurement as text, through the share sheet.
@@ -92,7 +93,8 @@ class MeasurementViewController : public VelmorantRotationViewController,
     // Asks, then deleteNow.
     void deleteMeasurementPressed();
     // Takes the shape out of the measurement (the only shape is emptied
-    // instead), saves a stored measurement again and closes.
+    // instead), saves a stored measurement again and closes; when that save
+    // fails, nothing changes and the screen stays.
     void deleteNow();
     void showColorPicker();
     // In edit mode, opens the measuring screen on the measurement.
@@ -105,7 +107,8 @@ class MeasurementViewController : public VelmorantRotationViewController,
     std::string getStatisticInfo() const;
 
     // From the point detail: the point's row, the point in the shape and in
-    // the measurement's point list go.
+    // the measurement's point list go; when the row cannot be deleted, all of
+    // them stay.
     void deleteMarker(const std::shared_ptr<MarkerObj>& marker) override;
 
     void colorPickerViewControllerDidSelectColor(platform::ColorPickerViewController& picker,
@@ -139,6 +142,12 @@ class MeasurementViewController : public VelmorantRotationViewController,
     void openNameEditor();
     void openPointDetail(const std::shared_ptr<MarkerObj>& point);
     void reloadTable();
+    // The store's half of a delete, tried before the model changes; false
+    // when it failed, the model then as it was.
+    bool deleteStoredMarker(const std::shared_ptr<MarkerObj>& point);
+    bool saveWithoutShape();
+    // The shape's picture as the map row draws it.
+    std::shared_ptr<const platform::Image> shapePicture();
 
     std::shared_ptr<platform::ScreenTransitioningDelegate> transitionDelegate_;
 };

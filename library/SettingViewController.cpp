@@ -13,7 +13,6 @@
 #include "library/SettingsTable.hpp"
 #include "library/UnitsSettingViewController.hpp"
 #include "platform/foundation/ByteCountFormatter.hpp"
-#include "platform/foundation/Log.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/Strings.hpp"
@@ -117,8 +116,7 @@ bool writeSwitch(const std::shared_ptr<platform::Control>& sender, bool& field, 
     field = control->isOn();
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     defaults.setBool(field, key);
-    if (!defaults.synchronize())
-        platform::log("The switch may be reset at the next launch");
+    settingstable::keepChoice("SETTINGSAVEERROR");
     return true;
 }
 

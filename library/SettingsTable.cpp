@@ -2,7 +2,11 @@
 
 #include "Toolbox/Toolbox.hpp"
 #include "core/AppGlobals.hpp"
+#include "kit/DeviceFeedback.hpp"
 #include "library/TableHeaderView.hpp"
+#include "platform/foundation/Resources.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/widgets/ProgressDisplay.hpp"
 
 namespace settingstable {
 
@@ -19,6 +23,13 @@ void styleScreen(platform::View& view, platform::TableView* table, platform::Lab
         table->setSectionHeaderTopPadding(0);
     }
     view.setBackgroundColor(pageColor());
+}
+
+void keepChoice(const char* failureKey) {
+    if (platform::UserDefaults::standard().synchronize())
+        return;
+    platform::ProgressDisplay::shared().showText(platform::localizedString(failureKey));
+    DeviceFeedback::generate(DeviceFeedbackError);
 }
 
 std::shared_ptr<platform::View> header(const std::string& title) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the settings screens share: their look (the grey page, the title, a
-// table without lines), their section headers and hidden footers, and the
-// taking of a row from the table's queue or its layout file.
+// table without lines), their section headers and hidden footers, the
+// taking of a row from the table's queue or its layout file, and the
+// writing of a choice to the settings file.
 
 #include <limits>
 #include <memory>
@@ -37,6 +38,11 @@ double headerHeight();
 
 // An empty clear view, for a footer or header that shows nothing.
 std::shared_ptr<platform::View> emptyView(double width);
+
+// Writes the settings file; when it cannot be written (a full disk), the
+// progress display says so with the text of `failureKey`: the choice holds
+// for this run only.
+void keepChoice(const char* failureKey);
 
 // A queued row of the class's reuse identifier, else a new one from its
 // layout file (none when the file cannot be loaded, which the table reports).

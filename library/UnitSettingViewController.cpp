@@ -7,7 +7,6 @@
 #include "library/UnitDoubleCell.hpp"
 #include "library/UnitSingleCell.hpp"
 #include "platform/foundation/Format.hpp"
-#include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Resources.hpp"
 #include "platform/foundation/Strings.hpp"
@@ -310,8 +309,7 @@ void UnitSettingViewController::didSelectRow(platform::TableView& table,
             mark(previous, false);
         mark(table.cellForRow(indexPath), true);
     }
-    if (!defaults.synchronize())
-        platform::log("The unit choice may be reset at the next launch");
+    settingstable::keepChoice("UNITSAVEERROR");
 }
 
 void UnitSettingViewController::registerOutlets(platform::OutletRegistry& registry) {

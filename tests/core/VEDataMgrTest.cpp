@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -1142,6 +1143,100 @@ TEST_F(VEDataMgrTest, AShapeWithoutAPlaceGoesAndTheOthersKeepTheirNames) {
     EXPECT_EQ(reread->shapesArray[1]->name, "C");
     EXPECT_EQ(reread->shapesArray[1]->strokeColor, "#000003");
     EXPECT_EQ(reread->shapesArray[1]->pointsArray->size(), 2u);
+}
+
+// A stored altitude that is no finite number used to be read as it stood:
+// 1e999 showed as "inf ft", went into the KML as "inf" and back into the
+// file as "Inf" with the next save; a word or "nan" read as 0 and a save
+// stored 0. Such an altitude now reads as no altitude, as a NULL always did.
+TEST_F(VEDataMgrTest, AStoredAltitudeThatIsNoNumberReadsAsUnknown) {
+    struct Case {
+        const char* d1;   // SQL literal
+        double alt;       // as read back
+        const char* kml;  // the point's coordinates in the KML
+    } cases[] = {
+        // +inf, kept by SQLite as the text "Inf".
+        {"9e999", AltitudeUnknown, "11.000000,48.000000,0.000000"},
+        {"-9e999", AltitudeUnknown, "11.000000,48.000000,0.000000"},
+        {"'abc'", AltitudeUnknown, "11.000000,48.000000,0.000000"},
+        {"'nan'", AltitudeUnknown, "11.000000,48.000000,0.000000"},
+        {"'12 m'", AltitudeUnknown, "11.000000,48.000000,0.000000"},
+        {"'1e400'", AltitudeUnknown, "11.000000,48.000000,0.000000"},
+        {"NULL", AltitudeUnknown, "11.000000,48.000000,0.000000"},
+        // A blob, though its bytes spell 12.
+        {"x'3132'", AltitudeUnknown, "11.000000,48.000000,0.000000"},
+        // Numbers, as the app's own writes leave them, read as they are.
+        {"'438.5'", 438.5, "11.000000,48.000000,438.500000"},
+        {"'-12.25000'", -12.25, "11.000000,48.000000,-12.250000"},
+        {"' 7 '", 7, "11.000000,48.000000,7.000000"},
+        {"438.5", 438.5, "11.000000,48.000000,438.500000"},
+        {"'100000000.0'", AltitudeUnknown, "11.000000,48.000000,0.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d1);
+        saved().clear();
+        auto m = makeMeasure({makeShape(ShapeTypeLine, "L", "", 2)});
+        (*m->shapesArray[0]->pointsArray)[1]->alt = 5;
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+        const int64_t planted = (*m->shapesArray[0]->pointsArray)[0]->mId;
+        exec(platform::format("update point set d1 = %@ where id = %ld", c.d1, planted));
+
+        auto reread = std::make_shared<NewMeasureObj>(*m);
+        auto points = VEDataMgr::loadNewMeasureShapes(reread);
+        ASSERT_TRUE(points);
+        ASSERT_EQ((*points)->size(), 2u);
+        const MarkerObj& point = *(**points)[0];
+        EXPECT_EQ(point.alt, c.alt);
+        EXPECT_EQ((**points)[1]->alt, 5);
+
+        // The KML writes a point without altitude at ground level.
+        const std::optional<std::string> kml = Toolbox::kmlPathObj(*reread);
+        ASSERT_TRUE(kml);
+        std::string text = platform::FileManager::readFile(*kml).value_or("");
+        EXPECT_NE(text.find(c.kml), std::string::npos);
+        for (char& ch : text)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(text.find("inf"), std::string::npos);
+        EXPECT_EQ(text.find("nan"), std::string::npos);
+
+        // Saved again, the point is stored without an altitude (NULL); its
+        // own update writes the unknown marker.
+        m->shapesArray = reread->shapesArray;
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+        const std::string select = platform::format("select d1 from point where id = %ld",
+                                                    (*m->shapesArray[0]->pointsArray)[0]->mId);
+        Rows rows = query(select);
+        ASSERT_EQ(rows.size(), 1u);
+        if (c.alt == AltitudeUnknown)
+            EXPECT_FALSE(rows[0][0].has_value()) << *rows[0][0];
+        else
+            EXPECT_EQ(std::stod(rows[0][0].value_or("")), c.alt);
+        ASSERT_TRUE(VEDataMgr::updateMarker(point));
+        EXPECT_EQ(std::stod(one(select)), c.alt == AltitudeUnknown ? 1e8 : c.alt);
+    }
+}
+
+// A file whose altitude column keeps numbers as numbers (declared double,
+// as another build may have made it) gave an infinity back as it stood.
+TEST_F(VEDataMgrTest, AnInfiniteAltitudeKeptAsANumberReadsAsUnknown) {
+    exec("alter table point drop column d1; alter table point add column d1 double");
+    auto m = makeMeasure({makeShape(ShapeTypeLine, "L", "", 3)});
+    ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+    const MarkerList& stored = *m->shapesArray[0]->pointsArray;
+    exec(platform::format(
+        "update point set d1 = 9e999 where id = %ld; update point set d1 = -9e999 where id = %ld; "
+        "update point set d1 = 438.5 where id = %ld",
+        stored[0]->mId, stored[1]->mId, stored[2]->mId));
+    ASSERT_EQ(one(platform::format("select typeof(d1) from point where id = %ld", stored[0]->mId)),
+              "real");
+
+    auto reread = std::make_shared<NewMeasureObj>(*m);
+    auto points = VEDataMgr::loadNewMeasureShapes(reread);
+    ASSERT_TRUE(points);
+    ASSERT_EQ((*points)->size(), 3u);
+    EXPECT_EQ((**points)[0]->alt, AltitudeUnknown);
+    EXPECT_EQ((**points)[1]->alt, AltitudeUnknown);
+    EXPECT_EQ((**points)[2]->alt, 438.5);
 }
 
 TEST_F(VEDataMgrTest, AwkwardTextsAndManyPointsRoundTrip) {
