@@ -143,7 +143,7 @@ std::optional<std::string> Toolbox::kmlPath(const std::string& kml) {
     // Only our own earlier export goes: the documents folder also holds the
     // user's other files, which an export must not touch.
     std::string path = platform::appendPathComponent(platform::documentsDirectory(), kKMLFileName);
-    platform::FileManager::removeItem(path);
+    platform::FileManager::removeFile(path);
     if (!platform::FileManager::writeAtomically(path, kml))
         return std::nullopt;
     return path;

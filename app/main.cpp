@@ -9,8 +9,12 @@
 #include "app/simulator/Program.hpp"
 #include "app/window/SimulatorWindow.hpp"
 #include "measure/VEDelegate.hpp"
+#include "platform/foundation/FileManager.hpp"
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write past it fails like a full disk, which
+    // the app reports, instead of ending the program.
+    platform::FileManager::failWritesPastFileSizeLimit();
     std::vector<std::string> args(argv + 1, argv + argc);
     return simulator::runProgram(
         args, [] { return std::make_shared<VEDelegate>(); },

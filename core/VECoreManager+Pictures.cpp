@@ -314,7 +314,7 @@ std::shared_ptr<const platform::Image> VECoreManager::shapeImgFitting(Measuremen
 std::optional<std::string> VECoreManager::filePath(const std::vector<uint8_t>& data) {
     std::string path =
         platform::appendPathComponent(platform::documentsDirectory(), "screenshot.png");
-    platform::FileManager::removeItem(path);
+    platform::FileManager::removeFile(path);
     if (!platform::FileManager::writeAtomically(path, data))
         return std::nullopt;
     return path;

@@ -660,7 +660,7 @@ std::optional<std::pair<std::string, std::string>> withoutShapeTexts(Connection&
 // measurement without any loses its old file.
 void replaceThumbnail(const NewMeasureObj& measure) {
     const std::string path = thumbnailPath(measure.newMeasureId);
-    if (platform::FileManager::removeItem(path)) {
+    if (platform::FileManager::removeFile(path)) {
         platform::log("File removed %ld", 1L);
     }
     for (const auto& shape : measure.shapesArray) {
@@ -867,7 +867,7 @@ bool VEDataMgr::deleteNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) 
             return false;
         }
     }
-    platform::FileManager::removeItem(thumbnailPath(measure->newMeasureId));
+    platform::FileManager::removeFile(thumbnailPath(measure->newMeasureId));
     auto& list = savedList();
     list.erase(std::remove(list.begin(), list.end(), measure), list.end());
     return true;

@@ -299,8 +299,8 @@ int runProgram(const std::vector<std::string>& args, const DelegateFactory& make
     const std::string logPath = (std::filesystem::path(home) / kLogFileName).string();
     platform::LogFile logFile(logPath);
     if (!logFile.isOpen())
-        io.err << "velmorant: cannot write the log " << logPath
-               << "; the app's log goes to the standard error\n";
+        io.err << "velmorant: cannot write the log " << logPath << " (" << logFile.problem()
+               << "); the app's log goes to the standard error\n";
 
     Simulator sim(setup);
     const std::string device = setup.profile.name + " (" +

@@ -1,6 +1,8 @@
 #include "platform/foundation/FileManager.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/foundation/Log.hpp"
@@ -22,38 +22,96 @@ namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
 
-bool writeBytes(const std::string& path, const char* data, size_t size) {
+// What stands at a path, in a person's words.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
+}
+
+// Writes the bytes to a new temporary file beside `path` and answers its
+// name; nothing (logged, no file left) when it cannot be written whole.
+std::optional<std::string> writeTemporary(const std::string& path, const char* data, size_t size) {
     // A name of our own per write, so two writers of the same file never
     // share a temporary file.
     static std::atomic<uint64_t> counter{0};
     std::string temp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
                        std::to_string(++counter);
-    {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f) {
-            log("FileManager: cannot write %@: %@", path, std::strerror(errno));
-            return false;
-        }
-        bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-        int writeError = ok ? 0 : errno;
-        if (std::fclose(f) != 0 && ok) {
-            ok = false;
-            writeError = errno;
-        }
-        if (!ok) {
-            log("FileManager: cannot write %@: %@", path, std::strerror(writeError));
-            std::remove(temp.c_str());
-            return false;
-        }
+    // O_EXCL: never write through something already at the temporary name.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        log("FileManager: cannot write %@: %@", path, std::strerror(errno));
+        return std::nullopt;
     }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        log("FileManager: cannot replace %@: %@", path, ec.message());
+    int error = 0;
+    for (size_t done = 0; done < size;) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // Past the file-size limit this is EFBIG, on a full disk ENOSPC.
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        log("FileManager: cannot write %@: %@", path, std::strerror(error));
+        return std::nullopt;
+    }
+    return temp;
+}
+
+bool writeBytes(const std::string& path, const char* data, size_t size) {
+    std::string why;
+    if (!FileManager::mayReplace(path, &why)) {
+        log("FileManager: cannot write %@: %@ is there and is left as it is", path, why);
+        return false;
+    }
+    std::optional<std::string> temp = writeTemporary(path, data, size);
+    if (!temp)
+        return false;
+    // rename() replaces a link itself, never what it points to; and it
+    // fails on a folder put there since the check.
+    if (::rename(temp->c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp->c_str());
+        log("FileManager: cannot replace %@: %@", path, std::strerror(error));
         return false;
     }
     return true;
+}
+
+FileManager::NewFileResult writeNew(const std::string& path, const char* data, size_t size) {
+    std::optional<std::string> temp = writeTemporary(path, data, size);
+    if (!temp)
+        return FileManager::NewFileResult::Failed;
+    // Claims the name in one step: of two runs that chose the same name, one
+    // gets it and the other learns that it is taken.
+    int rc = ::renameat2(AT_FDCWD, temp->c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without that rename: a hard link never replaces
+        // either.
+        rc = ::link(temp->c_str(), path.c_str());
+    }
+    int error = rc == 0 ? 0 : errno;
+    // After a link the file has two names; after a rename this finds none.
+    ::unlink(temp->c_str());
+    if (rc == 0)
+        return FileManager::NewFileResult::Written;
+    if (error == EEXIST)
+        return FileManager::NewFileResult::NameTaken;
+    log("FileManager: cannot write %@: %@", path, std::strerror(error));
+    return FileManager::NewFileResult::Failed;
 }
 
 }  // namespace
@@ -66,16 +124,51 @@ bool FileManager::writeAtomically(const std::string& path, const std::vector<uin
     return writeBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+FileManager::NewFileResult FileManager::writeNewFile(const std::string& path,
+                                                     std::string_view bytes) {
+    return writeNew(path, bytes.data(), bytes.size());
+}
+
+FileManager::NewFileResult FileManager::writeNewFile(const std::string& path,
+                                                     const std::vector<uint8_t>& bytes) {
+    return writeNew(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 std::optional<std::string> FileManager::readFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    // O_NONBLOCK: opening a FIFO for reading would wait for a writer; the
+    // kind is checked on what was opened, so nothing swapped in after a
+    // check can make the read wait either.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            log("FileManager: cannot read %@: %@", path, std::strerror(errno));
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    }
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        log("FileManager: %@ is %@ and is not read", path,
+            known ? kindOf(st.st_mode) : "of an unknown kind");
+        ::close(fd);
         return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            log("FileManager: cannot read %@: %@", path, std::strerror(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
     return bytes;
 }
 
@@ -94,6 +187,35 @@ bool FileManager::fileExists(const std::string& path) {
 bool FileManager::isDirectory(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
+}
+
+bool FileManager::isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileManager::mayReplace(const std::string& path, std::string* why) {
+    struct stat st {};
+    // lstat: a link is the thing at the path, whatever it points to. A path
+    // that cannot be looked at is left to the write to report.
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+        return true;
+    if (why)
+        *why = kindOf(st.st_mode);
+    return false;
+}
+
+bool FileManager::removeFile(const std::string& path) {
+    std::string why;
+    if (!mayReplace(path, &why)) {
+        log("FileManager: %@ is %@ and is left as it is", path, why);
+        return false;
+    }
+    if (::unlink(path.c_str()) == 0)
+        return true;
+    if (errno != ENOENT)
+        log("FileManager: cannot remove %@: %@", path, std::strerror(errno));
+    return false;
 }
 
 bool FileManager::removeItem(const std::string& path) {
@@ -183,6 +305,10 @@ uint64_t FileManager::folderSize(const std::string& path) {
         }
     }
     return total;
+}
+
+void FileManager::failWritesPastFileSizeLimit() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool FileManager::createDirectory(const std::string& path) {

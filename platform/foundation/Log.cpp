@@ -1,7 +1,16 @@
 #include "platform/foundation/Log.hpp"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -10,7 +19,66 @@ std::mutex& logMutex() {
     return m;
 }
 LogCapture* currentCapture = nullptr;
-std::FILE* currentFile = nullptr;
+
+// The open log file. Nothing here may log: the log's own lock is held.
+struct OpenLog {
+    int fd = -1;
+    uint64_t sizeBytes = 0;
+    uint64_t limitBytes = 0;
+};
+OpenLog currentLog;
+
+const char* const kDroppedLine = "---- the log's older lines were dropped to keep it small\n";
+
+// Writes all the bytes, or answers false.
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Keeps the newest half of the limit, from a line's start. The file is cut
+// in place rather than replaced, so another run writing to the same log
+// keeps writing to the file that is there.
+void trim(OpenLog& log) {
+    const uint64_t keep = log.limitBytes / 2;
+    std::vector<char> tail(static_cast<size_t>(std::min(keep, log.sizeBytes)));
+    const off_t from = static_cast<off_t>(log.sizeBytes - tail.size());
+    ssize_t got = ::pread(log.fd, tail.data(), tail.size(), from);
+    size_t start = 0;
+    if (got > 0) {
+        tail.resize(static_cast<size_t>(got));
+        auto newline = std::find(tail.begin(), tail.end(), '\n');
+        start =
+            newline == tail.end() ? tail.size() : static_cast<size_t>(newline - tail.begin()) + 1;
+    } else {
+        tail.clear();
+    }
+    if (::ftruncate(log.fd, 0) != 0)
+        return;
+    log.sizeBytes = 0;
+    std::string kept = kDroppedLine;
+    kept.append(tail.begin() + static_cast<long>(start), tail.end());
+    if (writeAll(log.fd, kept.data(), kept.size()))
+        log.sizeBytes = kept.size();
+}
+
+// The bound of a log file: the one asked for, or half the process's
+// file-size limit when that is smaller.
+uint64_t boundOf(uint64_t limitBytes) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        limitBytes = std::min<uint64_t>(limitBytes, limit.rlim_cur / 2);
+    return std::max<uint64_t>(limitBytes, 2);
+}
+
 }  // namespace
 
 void logLine(const std::string& line) {
@@ -19,9 +87,21 @@ void logLine(const std::string& line) {
         currentCapture->lines_.push_back(line);
         return;
     }
-    std::FILE* out = currentFile ? currentFile : stderr;
-    std::fprintf(out, "%s\n", line.c_str());
-    std::fflush(out);
+    if (currentLog.fd < 0) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        return;
+    }
+    std::string text = line + "\n";
+    // A full disk or the file-size limit drops the line, nothing more.
+    (void)writeAll(currentLog.fd, text.data(), text.size());
+    // The file's own size, which also counts the lines of another run
+    // writing to the same log.
+    struct stat st {};
+    if (::fstat(currentLog.fd, &st) == 0)
+        currentLog.sizeBytes = static_cast<uint64_t>(st.st_size);
+    if (currentLog.sizeBytes > currentLog.limitBytes)
+        trim(currentLog);
 }
 
 LogCapture::LogCapture() {
@@ -43,22 +123,40 @@ bool LogCapture::contains(const std::string& fragment) const {
     return false;
 }
 
-LogFile::LogFile(const std::string& path) : path_(path) {
+LogFile::LogFile(const std::string& path, uint64_t limitBytes) : path_(path) {
     std::lock_guard<std::mutex> lock(logMutex());
-    if (currentFile)
+    if (currentLog.fd >= 0) {
+        problem_ = "another log file is open";
         return;
+    }
     // Appended to, so that the log of an earlier run (one that crashed,
-    // say) is still there after the next launch.
-    currentFile = std::fopen(path.c_str(), "ae");
-    file_ = currentFile;
+    // say) is still there after the next launch. O_NONBLOCK: a FIFO at the
+    // path must not hold the launch until something reads it. Read too, to
+    // keep the newest lines when the file is cut.
+    int fd =
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        problem_ = std::strerror(errno);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem_ = "it is not a regular file";
+        ::close(fd);
+        return;
+    }
+    currentLog = {fd, static_cast<uint64_t>(st.st_size), boundOf(limitBytes)};
+    if (currentLog.sizeBytes > currentLog.limitBytes)
+        trim(currentLog);
+    fd_ = fd;
 }
 
 LogFile::~LogFile() {
     std::lock_guard<std::mutex> lock(logMutex());
-    if (!file_)
+    if (fd_ < 0)
         return;
-    std::fclose(static_cast<std::FILE*>(file_));
-    currentFile = nullptr;
+    ::close(fd_);
+    currentLog = {};
 }
 
 }  // namespace platform

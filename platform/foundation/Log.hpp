@@ -3,6 +3,7 @@
 // while a log file is open, to that file. Tests capture the lines through
 // LogCapture.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,23 +38,34 @@ class LogCapture {
 };
 
 // While alive, the log's lines are added to the end of a file instead of
-// standard error, each written out at once so that a crash loses none. A
-// file that cannot be opened leaves the log on standard error (isOpen() then
-// answers false). One at a time: a second one while one is open keeps the
-// first's file.
+// standard error, each written out at once so that a crash loses none. Only
+// a regular file (or a link to one) is written; anything else at the path,
+// or a file that cannot be opened, leaves the log on standard error
+// (isOpen() then answers false, problem() says why). One at a time: a second
+// one while one is open keeps the first's file.
+//
+// Every run adds to the file, so it is kept bounded: when it grows past
+// `limitBytes` (at the start or while writing) only its newest half is kept.
+// Under a file-size limit (ulimit -f) the bound is half that limit, so the
+// log never reaches it. A line that cannot be written is dropped; the log
+// never stops the app.
 class LogFile {
   public:
-    explicit LogFile(const std::string& path);
+    static constexpr uint64_t kDefaultLimitBytes = 2 * 1024 * 1024;
+
+    explicit LogFile(const std::string& path, uint64_t limitBytes = kDefaultLimitBytes);
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
+    const std::string& problem() const { return problem_; }
 
   private:
     std::string path_;
-    void* file_ = nullptr;  // the C stream, kept out of this header
+    std::string problem_;
+    int fd_ = -1;
 };
 
 }  // namespace platform

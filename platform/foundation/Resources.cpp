@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
+#include <optional>
 
+#include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Log.hpp"
 
 #ifndef VELMORANT_RESOURCES_DIR
@@ -117,16 +117,14 @@ std::map<std::string, std::string> parseStrings(const std::string& text, const s
 void loadTableLocked(const std::string& dir) {
     StringTable& t = table();
     std::string path = dir + "/strings/en.strings";
-    std::ifstream in(path);
+    std::optional<std::string> text = FileManager::readFile(path);
     t.entries.clear();
     t.loaded = true;
-    if (!in) {
+    if (!text) {
         log("strings: no table at %@", path);
         return;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    t.entries = parseStrings(ss.str(), path);
+    t.entries = parseStrings(*text, path);
 }
 
 }  // namespace

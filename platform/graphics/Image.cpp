@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -119,9 +118,9 @@ NamedCache& namedCache() {
 // A fresh device starts with no images kept and nothing reported yet.
 const bool namedCacheResets = addServicesResetHook([] { Image::clearNamedCache(); });
 
+// Only a regular file: a FIFO among the resources must not hold the app.
 bool fileExists(const std::string& path) {
-    std::ifstream f(path);
-    return f.good();
+    return FileManager::isRegularFile(path);
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
@@ -142,8 +141,21 @@ void reportOnce(const std::string& name, const std::string& message) {
 }
 
 Image renderSVG(const std::string& name, const std::string& path, double scale) {
+    std::optional<std::string> bytes = FileManager::readFile(path);
+    if (!bytes) {
+        reportOnce(name, format("Image \"%@\" could not be read from %@", name, path));
+        return Image();
+    }
+    // Read through FileManager, which opens regular files only; the file's
+    // path stays the base for anything the picture refers to.
+    GInputStream* stream = g_memory_input_stream_new_from_data(
+        bytes->data(), static_cast<gssize>(bytes->size()), nullptr);
+    GFile* base = g_file_new_for_path(path.c_str());
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    RsvgHandle* handle =
+        rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    g_object_unref(base);
+    g_object_unref(stream);
     if (!handle) {
         reportOnce(name, format("Image \"%@\" could not be read: %@", name,
                                 error ? error->message : "unknown error"));
@@ -245,12 +257,10 @@ Image Image::fromData(const std::vector<uint8_t>& bytes, double scale) {
 }
 
 Image Image::fromPNGFile(const std::string& path, double scale) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Image();
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return fromPNGData(bytes, scale);
+    // A folder or a FIFO at the path gives no picture (logged), rather than
+    // a read that fails inside the stream library or waits for a writer.
+    std::optional<std::vector<uint8_t>> bytes = FileManager::readBytes(path);
+    return bytes ? fromPNGData(*bytes, scale) : Image();
 }
 
 Image Image::named(const std::string& name, double scale) {

@@ -1,10 +1,10 @@
 #include "platform/map/KitMapStyle.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/JSONText.hpp"
 #include "platform/foundation/Resources.hpp"
 
@@ -94,12 +94,10 @@ std::optional<KitMapStyle> KitMapStyle::fromJSON(const std::string& json, std::s
 }
 
 std::optional<KitMapStyle> KitMapStyle::fromFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::optional<std::string> text = FileManager::readFile(path);
+    if (!text)
         return fail(error, "the style file cannot be read: " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return fromJSON(text.str(), error);
+    return fromJSON(*text, error);
 }
 
 std::optional<KitMapStyle> KitMapStyle::named(const std::string& name, std::string* error) {

@@ -179,7 +179,7 @@ void KeyValueCache::removeDataForKey(const std::string& key) {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         impl_->eraseLocked(key);
     }
-    FileManager::removeItem(impl_->fileFor(key));
+    FileManager::removeFile(impl_->fileFor(key));
 }
 
 const std::string& KeyValueCache::folderPath() const {

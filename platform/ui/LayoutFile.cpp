@@ -1,11 +1,11 @@
 #include "platform/ui/LayoutFile.hpp"
 
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/JSONText.hpp"
 #include "platform/foundation/Resources.hpp"
@@ -394,15 +394,13 @@ LayoutLoad LayoutFile::loadPath(const std::string& path, LayoutOwner* owner) {
 }
 
 LayoutLoad LayoutFile::loadPath(const std::string& path, const OutletRegistry& outlets) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = FileManager::readFile(path);
+    if (!text) {
         LayoutLoad load;
         load.error = baseName(path) + ": the layout file cannot be read";
         return load;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), baseName(path), outlets);
+    return loadText(*text, baseName(path), outlets);
 }
 
 namespace {
@@ -425,10 +423,8 @@ LayoutLoad LayoutFile::loadKept(const std::string& name, LayoutOwner* owner) {
     const std::string path = pathFor(name);
     auto it = kept.find(path);
     if (it == kept.end()) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::optional<Json> root = in ? parseOrderedJSON(text.str(), nullptr) : std::nullopt;
+        std::optional<std::string> text = FileManager::readFile(path);
+        std::optional<Json> root = text ? parseOrderedJSON(*text, nullptr) : std::nullopt;
         // What cannot be read or parsed is reported as load() reports it.
         if (!root)
             return loadPath(path, owner);

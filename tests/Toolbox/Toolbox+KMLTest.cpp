@@ -20,6 +20,7 @@
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "tests/support/FreshServices.hpp"
+#include "tests/support/Obstacles.hpp"
 
 using platform::FileManager;
 
@@ -249,6 +250,22 @@ TEST_F(ToolboxKML, ExportReplacesOnlyItsOwnEarlierFile) {
     expected.push_back("velmorant.kml");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FileManager::contentsOfDirectory(documents()), expected);
+}
+
+// Was: whatever had the export's name was removed first, a folder with
+// everything in it.
+TEST_F(ToolboxKML, ExportReplacesAFileOrALinkButLeavesAPersonsFolderOrFifo) {
+    const std::string path = platform::appendPathComponent(documents(), "velmorant.kml");
+    const std::string mine = platform::appendPathComponent(documents(), "mine");
+    for (const auto& o : testsupport::kObstacles) {
+        SCOPED_TRACE(o.name);
+        ASSERT_TRUE(testsupport::plantObstacle(path, o.kind, mine));
+        EXPECT_EQ(Toolbox::kmlPath("<kml/>"),
+                  o.replaceable ? std::optional<std::string>(path) : std::nullopt);
+        EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
+        if (o.replaceable)
+            EXPECT_TRUE(testsupport::isFileHolding(path, "<kml/>"));
+    }
 }
 
 TEST_F(ToolboxKML, FailedWriteGivesNoPath) {

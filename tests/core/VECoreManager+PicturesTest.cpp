@@ -24,6 +24,7 @@
 #include "platform/ui/View.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
 #include "tests/support/FreshServices.hpp"
+#include "tests/support/Obstacles.hpp"
 
 using platform::Color;
 using platform::FileManager;
@@ -542,6 +543,23 @@ TEST_F(PictureFiles, FilePathReplacesTheScreenshotFile) {
     ASSERT_TRUE(FileManager::removeItem(folder));
     ASSERT_TRUE(FileManager::writeAtomically(folder, std::string("file")));
     EXPECT_FALSE(VECoreManager::filePath({1}));
+}
+
+// Was: whatever had the picture's name was removed first, a folder with
+// everything in it.
+TEST_F(PictureFiles, FilePathReplacesAFileOrALinkButLeavesAPersonsFolderOrFifo) {
+    const std::string path =
+        platform::appendPathComponent(platform::documentsDirectory(), "screenshot.png");
+    const std::string mine = platform::appendPathComponent(home(), "mine");
+    for (const auto& o : testsupport::kObstacles) {
+        SCOPED_TRACE(o.name);
+        ASSERT_TRUE(testsupport::plantObstacle(path, o.kind, mine));
+        EXPECT_EQ(VECoreManager::filePath({'P', 'N', 'G'}),
+                  o.replaceable ? std::optional<std::string>(path) : std::nullopt);
+        EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
+        if (o.replaceable)
+            EXPECT_TRUE(testsupport::isFileHolding(path, "PNG"));
+    }
 }
 
 TEST_F(PictureFiles, SizeOfFolderCountsEveryFileBelowIt) {

@@ -32,6 +32,7 @@
 #include "platform/widgets/ProgressDisplay.hpp"
 #include "tests/support/DatabaseLock.hpp"
 #include "tests/support/FreshServices.hpp"
+#include "tests/support/Obstacles.hpp"
 
 namespace fs = std::filesystem;
 using platform::ProgressDisplay;
@@ -365,6 +366,35 @@ TEST_F(VEDataMgrTest, ThumbnailIsTheFirstShapePicture) {
         platform::Image written = platform::Image::fromPNGFile(file);
         ASSERT_FALSE(written.isEmpty()) << row.what;
         EXPECT_EQ(written.pixelColor(2, 2), *row.thumbnail) << row.what;
+    }
+}
+
+// Was: saving and deleting removed whatever had the thumbnail's name, a
+// folder with everything in it.
+TEST_F(VEDataMgrTest, TheThumbnailReplacesAFileOrALinkButLeavesAPersonsFolderOrFifo) {
+    const auto picture = std::make_shared<const platform::Image>(
+        platform::Image::draw({4, 4}, 1, platform::Image::Opacity::Opaque, [](platform::Canvas& c) {
+            c.fillRect({0, 0, 4, 4}, platform::Color::rgba(1, 0, 0));
+        }));
+    const std::vector<uint8_t> png = picture->pngData();
+    const std::string mine = home() + "/mine";
+    for (const auto& o : testsupport::kObstacles) {
+        SCOPED_TRACE(o.name);
+        auto m = makeMeasure({makeShape(ShapeTypeLine, "A", "", 2)});
+        ASSERT_TRUE(VEDataMgr::saveNewMeasure(m));
+        const std::string path = documents(std::to_string(m->newMeasureId) + ".png");
+        ASSERT_TRUE(testsupport::plantObstacle(path, o.kind, mine));
+
+        m->shapesArray.front()->shapeImg = picture;
+        EXPECT_TRUE(VEDataMgr::saveNewMeasure(m)) << "the measurement itself is saved";
+        EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
+        if (o.replaceable)
+            EXPECT_TRUE(testsupport::isFileHolding(path, std::string(png.begin(), png.end())));
+
+        ASSERT_TRUE(testsupport::plantObstacle(path, o.kind, mine));
+        EXPECT_TRUE(VEDataMgr::deleteNewMeasure(m));
+        EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
+        EXPECT_EQ(fs::exists(fs::symlink_status(path)), !o.replaceable);
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -31,6 +34,7 @@
 #include "platform/ui/sheets/AlertController.hpp"
 #include "tests/library/SavedMeasureFixture.hpp"
 #include "tests/support/DatabaseLock.hpp"
+#include "tests/support/Obstacles.hpp"
 
 namespace {
 
@@ -326,6 +330,39 @@ TEST_F(NewMesauresListViewControllerTest, RowsShowNameTimeAndThumbnail) {
     ASSERT_FALSE(written.isEmpty());
     EXPECT_EQ(written.colorAt({20, 20}), blue);
     EXPECT_FALSE(std::filesystem::exists(thumbnailPath(none.measure->newMeasureId)));
+}
+
+// Was: a folder at a row's thumbnail name ended the app as the list opened
+// (the PNG reader read a folder), and a FIFO there held it for ever. The
+// list is opened in a child that its alarm ends if it waits.
+TEST_F(NewMesauresListViewControllerTest, AFolderOrAFifoAtAThumbnailsNameShowsNoPicture) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    launch();
+    const std::string mine = platform::appendPathComponent(home(), "mine");
+    const testsupport::Obstacle kinds[] = {testsupport::Obstacle::FolderWithNote,
+                                           testsupport::Obstacle::Fifo};
+    std::vector<std::string> paths;
+    for (int i = 0; i < 2; ++i) {
+        librarytest::SavedMeasure m = save(platform::format("Field %d", i + 1), {smallLine(i)});
+        for (const auto& shape : m.measure->shapesArray)
+            shape->shapeImg = nullptr;  // no picture to fall back on
+        paths.push_back(thumbnailPath(m.measure->newMeasureId));
+        ASSERT_TRUE(testsupport::plantObstacle(paths.back(), kinds[i], mine));
+    }
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            auto list = openList();
+            int wrong = !list;
+            for (int r = 0; list && r < 2; ++r) {
+                auto cell = rowAt<NewMeasureCell>(tableOf(*list), IndexPath::forRow(r, 0));
+                wrong += !cell || !cell->protraitImgView.lock()->image().isEmpty();
+            }
+            wrong += !testsupport::untouched(paths[0], kinds[0], mine);
+            wrong += !testsupport::untouched(paths[1], kinds[1], mine);
+            std::_Exit(wrong);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(NewMesauresListViewControllerTest, PullingDownRedrawsWithoutReadingTheStore) {

@@ -83,8 +83,8 @@ void DocumentOptionsMenu::buttonPressed(const std::string& title) {
 }
 
 void DocumentOptionsMenu::handOn() {
-    keepOutboxFile(Outbox::copyFile(Outbox::nextEntry(),
-                                    "document-" + fileName(controller_->filePath()),
+    int entry = Outbox::nextEntry();
+    keepOutboxFile(Outbox::copyFile(entry, "document-" + fileName(controller_->filePath()),
                                     controller_->filePath()));
 }
 

@@ -23,15 +23,30 @@ int entryOf(const std::string& name) {
     return std::stoi(name.substr(0, digits));
 }
 
-std::string entryPath(int entry, const std::string& name) {
-    return appendPathComponent(outboxDirectory(), format("%03d-%@", entry, name));
+// Numbers tried past the one chosen before a write gives up: each taken one
+// is another run's hand-off made at the same moment.
+constexpr int kEntriesTried = 1000;
+
+std::optional<std::string> claimEntry(int& entry, const std::string& name, std::string_view bytes) {
+    for (int tried = 0; tried < kEntriesTried; ++tried, ++entry) {
+        const std::string path =
+            appendPathComponent(outboxDirectory(), format("%03d-%@", entry, name));
+        switch (FileManager::writeNewFile(path, bytes)) {
+            case FileManager::NewFileResult::Written:
+                return path;
+            case FileManager::NewFileResult::NameTaken:
+                continue;
+            case FileManager::NewFileResult::Failed:
+                log("Outbox: cannot write %@", path);
+                return std::nullopt;
+        }
+    }
+    log("Outbox: no free entry for %@", name);
+    return std::nullopt;
 }
 
-std::optional<std::string> written(bool ok, const std::string& path) {
-    if (ok)
-        return path;
-    log("Outbox: cannot write %@", path);
-    return std::nullopt;
+std::string_view viewOf(const std::vector<uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -44,33 +59,39 @@ int Outbox::nextEntry() {
     return highest + 1;
 }
 
-std::optional<std::string> Outbox::writeText(int entry, const std::string& label,
+std::optional<std::string> Outbox::writeText(int& entry, const std::string& label,
                                              std::string_view text, const std::string& extension) {
-    std::string path = entryPath(entry, label + "." + extension);
-    return written(FileManager::writeAtomically(path, text), path);
+    return claimEntry(entry, label + "." + extension, text);
 }
 
-std::optional<std::string> Outbox::writeBytes(int entry, const std::string& label,
+std::optional<std::string> Outbox::writeBytes(int& entry, const std::string& label,
                                               const std::vector<uint8_t>& bytes) {
-    std::string path = entryPath(entry, label);
-    return written(FileManager::writeAtomically(path, bytes), path);
+    return claimEntry(entry, label, viewOf(bytes));
 }
 
-std::optional<std::string> Outbox::writePNG(int entry, const std::string& label,
+std::optional<std::string> Outbox::writePNG(int& entry, const std::string& label,
                                             const Image& image) {
-    std::string path = entryPath(entry, label + ".png");
-    return written(!image.isEmpty() && image.writePNG(path), path);
+    const std::vector<uint8_t> png = image.pngData();
+    if (png.empty()) {
+        log("Outbox: no picture to write as %@", label);
+        return std::nullopt;
+    }
+    return claimEntry(entry, label + ".png", viewOf(png));
 }
 
-std::optional<std::string> Outbox::copyFile(int entry, const std::string& label,
+std::optional<std::string> Outbox::copyFile(int& entry, const std::string& label,
                                             const std::string& sourcePath) {
-    std::string path = entryPath(entry, label);
-    auto bytes = FileManager::readBytes(sourcePath);
-    return written(bytes && FileManager::writeAtomically(path, *bytes), path);
+    std::optional<std::string> bytes = FileManager::readFile(sourcePath);
+    if (!bytes) {
+        log("Outbox: cannot read %@", sourcePath);
+        return std::nullopt;
+    }
+    return claimEntry(entry, label, *bytes);
 }
 
 void Outbox::recordOpenedURL(const std::string& url) {
-    (void)writeText(nextEntry(), "open-url", url + "\n");
+    int entry = nextEntry();
+    (void)writeText(entry, "open-url", url + "\n");
 }
 
 std::vector<std::string> Outbox::entries() {

@@ -22,15 +22,18 @@ class Outbox {
 
     // Each writes "<entry>-<label>.<extension>" (or "<entry>-<label>" for a
     // copied file, whose label should carry its own name) and answers the
-    // path, or nothing (logged) when the file cannot be written.
-    static std::optional<std::string> writeText(int entry, const std::string& label,
+    // path, or nothing (logged) when the file cannot be written. Nothing is
+    // written over: when the name is taken (another run on the same home
+    // chose the same entry at the same moment) the file takes the next entry
+    // number, and `entry` says which, so a hand-off's later files follow it.
+    static std::optional<std::string> writeText(int& entry, const std::string& label,
                                                 std::string_view text,
                                                 const std::string& extension = "txt");
-    static std::optional<std::string> writeBytes(int entry, const std::string& label,
+    static std::optional<std::string> writeBytes(int& entry, const std::string& label,
                                                  const std::vector<uint8_t>& bytes);
-    static std::optional<std::string> writePNG(int entry, const std::string& label,
+    static std::optional<std::string> writePNG(int& entry, const std::string& label,
                                                const Image& image);
-    static std::optional<std::string> copyFile(int entry, const std::string& label,
+    static std::optional<std::string> copyFile(int& entry, const std::string& label,
                                                const std::string& sourcePath);
 
     // The application's openURL records each URL it opened here.

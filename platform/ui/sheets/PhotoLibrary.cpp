@@ -15,6 +15,9 @@ namespace {
 
 constexpr const char* kPrefix = "photo-";
 constexpr const char* kExtension = ".png";
+// Numbers tried past the highest before a save gives up: each taken one is
+// another run's picture saved at the same moment.
+constexpr int kNumbersTried = 1000;
 
 // The number of "photo-0007.png", or 0 for any other name.
 int pictureNumber(const std::string& name) {
@@ -34,23 +37,41 @@ int pictureNumber(const std::string& name) {
     return std::stoi(digits);
 }
 
+// Writes the picture as "photo-<n>.png", n one past the highest number in
+// the folder. Another run on the same home may choose the same number at the
+// same moment: the name is claimed without replacing anything, and a taken
+// one moves the picture on to the next number.
+bool saveUnderNextNumber(const std::vector<uint8_t>& png) {
+    if (png.empty())
+        return false;
+    int highest = 0;
+    const std::string folder = picturesDirectory();
+    for (const auto& name : FileManager::contentsOfDirectory(folder)) {
+        highest = std::max(highest, pictureNumber(name));
+    }
+    for (int number = highest + 1; number <= highest + kNumbersTried; ++number) {
+        const std::string path =
+            appendPathComponent(folder, format("%@%04d%@", kPrefix, number, kExtension));
+        switch (FileManager::writeNewFile(path, png)) {
+            case FileManager::NewFileResult::Written:
+                return true;
+            case FileManager::NewFileResult::NameTaken:
+                continue;
+            case FileManager::NewFileResult::Failed:
+                return false;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void PhotoLibrary::saveImage(const Image& image, Completion completion) {
     std::optional<std::string> error;
-    if (image.isEmpty()) {
+    if (image.isEmpty())
         error = "The picture is empty.";
-    } else {
-        int highest = 0;
-        std::string folder = picturesDirectory();
-        for (const auto& name : FileManager::contentsOfDirectory(folder)) {
-            highest = std::max(highest, pictureNumber(name));
-        }
-        std::string path =
-            appendPathComponent(folder, format("%@%04d%@", kPrefix, highest + 1, kExtension));
-        if (!image.writePNG(path))
-            error = "The picture could not be written.";
-    }
+    else if (!saveUnderNextNumber(image.pngData()))
+        error = "The picture could not be written.";
     if (error)
         log("Photo library: %@", *error);
     if (completion)

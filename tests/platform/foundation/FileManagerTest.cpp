@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,10 @@
 
 #include "platform/foundation/Paths.hpp"
 #include "tests/support/FreshServices.hpp"
+#include "tests/support/Obstacles.hpp"
 
 using platform::FileManager;
+using testsupport::kObstacles;
 
 namespace {
 
@@ -112,6 +116,70 @@ TEST_F(FileManagerTest, FolderSizeCountsRegularFilesOnly) {
 
     EXPECT_EQ(FileManager::folderSize(dir), 1234u);
     EXPECT_EQ(FileManager::folderSize(home() + "/none"), 0u);
+}
+
+// The app writes its own files under fixed names in folders a person can
+// reach. Replacing used to follow no rule: a FIFO at the name was replaced,
+// and the callers removed a folder at the name with everything in it first.
+TEST_F(FileManagerTest, OnlyAFileOrALinkItselfIsReplacedOrRemoved) {
+    const std::string dir = platform::documentsDirectory();
+    const std::string path = dir + "/velmorant.kml";
+    const std::string mine = home() + "/mine";
+    for (const auto& o : kObstacles) {
+        SCOPED_TRACE(o.name);
+        ASSERT_TRUE(testsupport::plantObstacle(path, o.kind, mine));
+        EXPECT_EQ(FileManager::writeAtomically(path, std::string("<kml/>")), o.replaceable);
+        EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
+        if (o.replaceable)
+            EXPECT_TRUE(testsupport::isFileHolding(path, "<kml/>"));
+        EXPECT_EQ(FileManager::contentsOfDirectory(dir), std::vector<std::string>{"velmorant.kml"})
+            << "no temporary file is left";
+
+        ASSERT_TRUE(testsupport::plantObstacle(path, o.kind, mine));
+        EXPECT_EQ(FileManager::removeFile(path), o.replaceable);
+        EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
+        EXPECT_EQ(FileManager::fileExists(path), !o.replaceable);
+
+        // A new file never takes a name that anything has.
+        ASSERT_TRUE(testsupport::plantObstacle(path, o.kind, mine));
+        EXPECT_EQ(FileManager::writeNewFile(path, std::string("<kml/>")),
+                  FileManager::NewFileResult::NameTaken);
+        EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
+        EXPECT_EQ(FileManager::contentsOfDirectory(dir), std::vector<std::string>{"velmorant.kml"});
+    }
+    std::filesystem::remove_all(path);
+    EXPECT_EQ(FileManager::writeNewFile(path, std::string("first")),
+              FileManager::NewFileResult::Written);
+    EXPECT_EQ(FileManager::writeNewFile(path, std::string("second")),
+              FileManager::NewFileResult::NameTaken);
+    EXPECT_TRUE(testsupport::isFileHolding(path, "first"));
+    EXPECT_EQ(FileManager::writeNewFile(home() + "/missing/x", std::string("x")),
+              FileManager::NewFileResult::Failed);
+}
+
+// Reading is for regular files only, and never waits: a FIFO with no writer
+// would hold a plain open, or a read, for ever. The child is ended by its
+// alarm if it waits.
+TEST_F(FileManagerTest, OnlyRegularFilesAreReadAndNothingWaits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = platform::documentsDirectory() + "/1.png";
+    const std::string mine = home() + "/mine";
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            int wrong = 0;
+            for (const auto& o : kObstacles) {
+                if (!testsupport::plantObstacle(path, o.kind, mine))
+                    std::_Exit(2);
+                std::optional<std::string> read = FileManager::readFile(path);
+                // Only a link to a file leads to one.
+                const bool expected = o.kind == testsupport::Obstacle::LinkToFile;
+                wrong += read.has_value() != expected;
+                wrong += !testsupport::untouched(path, o.kind, mine);
+            }
+            std::_Exit(wrong);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

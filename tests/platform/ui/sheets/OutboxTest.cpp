@@ -3,10 +3,17 @@
 
 #include "platform/ui/sheets/Outbox.hpp"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/ui/Application.hpp"
 #include "tests/platform/ui/sheets/SheetFixture.hpp"
+#include "tests/support/Obstacles.hpp"
 
 using namespace platform;
 
@@ -18,8 +25,9 @@ using OutboxTest = sheettest::SheetTest;
 
 TEST_F(OutboxTest, EntriesAreNumberedOnAfterAnEarlierRun) {
     EXPECT_EQ(Outbox::nextEntry(), 1);
-    ASSERT_TRUE(Outbox::writeText(Outbox::nextEntry(), "share-1", "a"));
-    ASSERT_TRUE(Outbox::writeText(9, "share-1", "b"));
+    int first = Outbox::nextEntry(), ninth = 9;
+    ASSERT_TRUE(Outbox::writeText(first, "share-1", "a"));
+    ASSERT_TRUE(Outbox::writeText(ninth, "share-1", "b"));
     // Files a person put there are neither numbered nor counted.
     ASSERT_TRUE(
         FileManager::writeAtomically(appendPathComponent(outboxDirectory(), "notes.txt"), "c"));
@@ -56,4 +64,66 @@ TEST_F(OutboxTest, OpenedURLsAreRecordedAndOnlyInstalledAppSchemesOpen) {
         texts.push_back(outboxText(name));
     EXPECT_EQ(texts, recorded);
     EXPECT_EQ(outboxNames().front(), "001-open-url.txt");
+}
+
+// Was: an entry's file was renamed over whatever had its name.
+TEST_F(OutboxTest, ANameAlreadyTakenIsLeftAndTheEntryMovesOn) {
+    const std::string path = appendPathComponent(outboxDirectory(), "001-share-1.txt");
+    const std::string mine = appendPathComponent(home(), "mine");
+    for (const auto& o : testsupport::kObstacles) {
+        SCOPED_TRACE(o.name);
+        FileManager::removeItem(appendPathComponent(outboxDirectory(), "002-share-1.txt"));
+        FileManager::removeItem(appendPathComponent(outboxDirectory(), "002-share-2.txt"));
+        ASSERT_TRUE(testsupport::plantObstacle(path, o.kind, mine));
+        // Chosen as another run chose it: the same number.
+        int entry = 1;
+        EXPECT_EQ(Outbox::writeText(entry, "share-1", "a"),
+                  appendPathComponent(outboxDirectory(), "002-share-1.txt"));
+        EXPECT_EQ(entry, 2);
+        // The hand-off's next file follows its first.
+        EXPECT_TRUE(Outbox::writeText(entry, "share-2", "b"));
+        EXPECT_EQ(outboxText("002-share-2.txt"), "b");
+        EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
+    }
+}
+
+// Two runs on one app home hand things on at the same moment, many times.
+// Was: each took the highest entry plus one and renamed its file over
+// whatever had that name by then, so one entry stood for two hand-offs.
+TEST_F(OutboxTest, TwoRunsHandingOnAtOnceKeepEveryEntry) {
+    constexpr int kRuns = 2, kEach = 100;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(60);  // a run that hangs ends instead of holding the test
+            ::close(start[1]);
+            char go;
+            (void)!::read(start[0], &go, 1);  // both start together
+            int failed = 0;
+            for (int n = 0; n < kEach; ++n) {
+                int entry = Outbox::nextEntry();
+                failed += !Outbox::writeText(
+                    entry, "share-1", "run " + std::to_string(run) + " item " + std::to_string(n));
+            }
+            std::_Exit(failed);
+        }
+        runs.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);  // lets both go
+    for (pid_t pid : runs) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+
+    std::set<std::string> texts;
+    for (const auto& name : outboxNames())
+        texts.insert(outboxText(name));
+    EXPECT_EQ(outboxNames().size(), static_cast<size_t>(kRuns * kEach));
+    EXPECT_EQ(texts.size(), static_cast<size_t>(kRuns * kEach)) << "every hand-off kept once";
 }

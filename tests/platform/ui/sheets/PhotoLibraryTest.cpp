@@ -4,6 +4,13 @@
 
 #include "platform/ui/sheets/PhotoLibrary.hpp"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -11,6 +18,7 @@
 #include "platform/graphics/Image.hpp"
 #include "tests/support/FileSizeLimit.hpp"
 #include "tests/support/FreshServices.hpp"
+#include "tests/support/Obstacles.hpp"
 
 using namespace platform;
 
@@ -110,4 +118,76 @@ TEST_F(PhotoLibraryTest, AFullDiskSavesNothingAndLeavesNoPartOfThePicture) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0], appendPathComponent(picturesDirectory(), "photo-0001.png"));
     EXPECT_EQ(Image::fromPNGFile(saved[0]).pixelWidth(), 128);
+}
+
+// Was: the picture was renamed over whatever had the next number's name, so
+// a folder or a FIFO a person put there was replaced.
+TEST_F(PhotoLibraryTest, ANameAlreadyTakenIsLeftAndTheNextNumberUsed) {
+    const std::string path = appendPathComponent(picturesDirectory(), "photo-0001.png");
+    const std::string mine = appendPathComponent(home(), "mine");
+    for (const auto& o : testsupport::kObstacles) {
+        SCOPED_TRACE(o.name);
+        FileManager::removeItem(appendPathComponent(picturesDirectory(), "photo-0002.png"));
+        ASSERT_TRUE(testsupport::plantObstacle(path, o.kind, mine));
+        std::optional<std::string> error = "not called";
+        PhotoLibrary::saveImage(greenSquare(), [&](const auto& e) { error = e; });
+        RunLoop::main().runUntilIdle();
+        EXPECT_FALSE(error) << *error;
+        EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
+        EXPECT_EQ(Image::fromPNGFile(appendPathComponent(picturesDirectory(), "photo-0002.png"))
+                      .pixelWidth(),
+                  6);
+    }
+}
+
+// Two runs on one app home save at the same moment, many times. Was: each
+// took the highest number plus one and renamed its picture over whatever had
+// that name by then, so one file stood for two pictures.
+TEST_F(PhotoLibraryTest, TwoRunsSavingAtOnceKeepEveryPicture) {
+    constexpr int kRuns = 2, kEach = 100;
+    // Each picture is one pixel whose red and green say whose and which it is.
+    auto pictureOf = [](int run, int n) {
+        return Image::draw({1, 1}, 1, Image::Opacity::Opaque, [&](Canvas& c) {
+            c.fillRect(Rect(0, 0, 1, 1), Color::rgba8(run, n, 0, 1));
+        });
+    };
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        std::vector<Image> pictures;
+        for (int n = 0; n < kEach; ++n)
+            pictures.push_back(pictureOf(run, n));
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(60);  // a run that hangs ends instead of holding the test
+            ::close(start[1]);
+            char go;
+            (void)!::read(start[0], &go, 1);  // both start together
+            for (const Image& picture : pictures)
+                PhotoLibrary::saveImage(picture);
+            std::_Exit(0);
+        }
+        runs.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);  // lets both go
+    for (pid_t pid : runs) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+
+    std::vector<std::string> saved = PhotoLibrary::savedPictures();
+    EXPECT_EQ(saved.size(), static_cast<size_t>(kRuns * kEach));
+    std::set<std::pair<int, int>> found;
+    for (const auto& path : saved) {
+        Image picture = Image::fromPNGFile(path);
+        ASSERT_FALSE(picture.isEmpty()) << path;
+        Color c = picture.pixelColor(0, 0);
+        found.emplace(static_cast<int>(std::lround(c.red * 255)),
+                      static_cast<int>(std::lround(c.green * 255)));
+    }
+    EXPECT_EQ(found.size(), static_cast<size_t>(kRuns * kEach)) << "every picture kept once";
 }
