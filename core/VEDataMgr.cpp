@@ -657,8 +657,9 @@ std::optional<std::pair<std::string, std::string>> withoutShapeTexts(Connection&
 }
 
 // The list thumbnail is the picture of the first shape that has one; a
-// measurement without any loses its old file.
-void replaceThumbnail(const NewMeasureObj& measure) {
+// measurement without any loses its old file. Answers whether the file now
+// matches the measurement.
+bool replaceThumbnail(const NewMeasureObj& measure) {
     const std::string path = thumbnailPath(measure.newMeasureId);
     if (platform::FileManager::removeFile(path)) {
         platform::log("File removed %ld", 1L);
@@ -668,10 +669,12 @@ void replaceThumbnail(const NewMeasureObj& measure) {
             const std::vector<uint8_t> png = shape->shapeImg->pngData();
             if (png.empty() || !platform::FileManager::writeAtomically(path, png)) {
                 platform::log("VEDataMgr: cannot write the thumbnail %@", path);
+                return false;
             }
-            return;
+            return true;
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -844,8 +847,11 @@ bool VEDataMgr::saveNewMeasure(const std::shared_ptr<NewMeasureObj>& measure) {
             p->lid = lid;
         }
     }
-    replaceThumbnail(m);
-    platform::ProgressDisplay::shared().showText(platform::localizedString("SAVED"));
+    // The measurement is stored either way; a list picture that could not be
+    // written is said instead of a plain "Saved".
+    const bool pictured = replaceThumbnail(m);
+    platform::ProgressDisplay::shared().showText(
+        platform::localizedString(pictured ? "SAVED" : "THUMBNAILSAVEERROR"));
     return true;
 }
 
@@ -1040,7 +1046,9 @@ bool VEDataMgr::deleteMarker(NewMeasureObj& measure, const MarkerObj& marker) {
         measure.names = texts->first;
         measure.colors = texts->second;
     }
-    replaceThumbnail(measure);
+    // The point is gone from the store either way; the list shows the shape's
+    // own picture when its file could not be drawn again.
+    (void)replaceThumbnail(measure);
     return true;
 }
 

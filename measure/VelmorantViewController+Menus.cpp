@@ -9,6 +9,7 @@
 #include "kit/DeviceFeedback.hpp"
 #include "kit/PopMenu.hpp"
 #include "library/MeasurementViewController.hpp"
+#include "library/SettingsTable.hpp"
 #include "measure/VelmorantViewController.hpp"
 #include "platform/foundation/Format.hpp"
 #include "platform/foundation/Log.hpp"
@@ -80,10 +81,7 @@ void VelmorantViewController::popMenuDidSelectedAtIndex(long index, PopMenu& men
             if (index < 0 || index >= kToolCount)
                 return;
             AppGlobals::shared().selectedToolIndex = index;
-            platform::UserDefaults& defaults = platform::UserDefaults::standard();
-            defaults.setInteger(index, kKeyToolSelectedIdx);
-            if (!defaults.synchronize())
-                platform::log("The tool may be reset at the next launch");
+            platform::UserDefaults::standard().setInteger(index, kKeyToolSelectedIdx);
             ShapeList& shapes = nMeasureObj->shapesArray;
             if (!shapes.empty() && !shapes.back()->pointsArray->empty()) {
                 createMeasurement(true);
@@ -93,6 +91,8 @@ void VelmorantViewController::popMenuDidSelectedAtIndex(long index, PopMenu& men
                     VECoreManager::hexByColor(Toolbox::getDefaultColorByShape(index));
             }
             updateMeasureToolBtn();
+            // Said last, over the new shape's note: the tool holds for this run.
+            settingstable::keepChoice("SETTINGSAVEERROR");
             return;
         }
         case MenuTagSaveAndShare:
@@ -145,11 +145,9 @@ void VelmorantViewController::popMenuDidSelectedAtIndex(long index, PopMenu& men
         case MenuTagTileLayers:
         case MenuTagMapLayers:
         case MenuTagKitLayers: {
-            platform::UserDefaults& defaults = platform::UserDefaults::standard();
-            defaults.setInteger(index, kKeyMapLayer);
-            if (!defaults.synchronize())
-                platform::log("The map layer may be reset at the next launch");
+            platform::UserDefaults::standard().setInteger(index, kKeyMapLayer);
             updateMapLayer(index);
+            settingstable::keepChoice("SETTINGSAVEERROR");
             return;
         }
         default:

@@ -12,6 +12,7 @@
 #include "kit/SFCSBView.hpp"
 #include "library/NewMesauresListViewController.hpp"
 #include "library/SettingViewController.hpp"
+#include "library/SettingsTable.hpp"
 #include "measure/GMapsPoint.hpp"
 #include "measure/GMapsTxt.hpp"
 #include "measure/OSMTileOverlay.hpp"
@@ -103,10 +104,8 @@ void VelmorantViewController::centerPressed(const std::shared_ptr<platform::Cont
                                                                     : targetDisplayMode + 1;
     updateCenterDisplay();
     updateCenterCoordinateLabel();
-    platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    defaults.setInteger(targetDisplayMode, kKeyCenterDisplay);
-    if (!defaults.synchronize())
-        platform::log("The centre display may be reset at the next launch");
+    platform::UserDefaults::standard().setInteger(targetDisplayMode, kKeyCenterDisplay);
+    settingstable::keepChoice("SETTINGSAVEERROR");
 }
 
 void VelmorantViewController::copyStatisticValuePressed(const std::shared_ptr<platform::Control>&) {

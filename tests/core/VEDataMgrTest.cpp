@@ -387,6 +387,9 @@ TEST_F(VEDataMgrTest, TheThumbnailReplacesAFileOrALinkButLeavesAPersonsFolderOrF
 
         m->shapesArray.front()->shapeImg = picture;
         EXPECT_TRUE(VEDataMgr::saveNewMeasure(m)) << "the measurement itself is saved";
+        // Before, a picture that could not be written was still a plain "Saved".
+        EXPECT_EQ(platform::ProgressDisplay::shared().shownHistory().back().status,
+                  platform::localizedString(o.replaceable ? "SAVED" : "THUMBNAILSAVEERROR"));
         EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
         if (o.replaceable)
             EXPECT_TRUE(testsupport::isFileHolding(path, std::string(png.begin(), png.end())));

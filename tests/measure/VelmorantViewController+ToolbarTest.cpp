@@ -27,6 +27,7 @@
 #include "platform/widgets/ProgressDisplay.hpp"
 #include "platform/widgets/ScreenTransition.hpp"
 #include "tests/measure/MeasuringScreenFixture.hpp"
+#include "tests/support/FileSizeLimit.hpp"
 
 namespace {
 
@@ -230,6 +231,55 @@ TEST_F(VelmorantViewControllerToolbarTest,
         EXPECT_EQ(s->centerDisplayBtn->backgroundImage(platform::ControlState::Normal).pngData(),
                   platform::imageNamed(step.image).pngData());
         EXPECT_EQ(static_cast<bool>(s->centerLine), step.redLine);
+    }
+}
+
+// The measuring screen's own choices when the settings file cannot be written
+// (a full disk): each says that it was not kept and holds for this run, and
+// the file keeps what it held. Before, each was lost at the next launch with
+// only a log line to tell.
+TEST_F(VelmorantViewControllerToolbarTest, AChoiceTheSettingsFileCannotKeepIsSaid) {
+    auto s = screen();
+    measure({2});
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        std::function<bool()> holdsNow;
+        const char* key;
+    } cases[] = {
+        {"tool",
+         [&] {
+             press("toolBtn");
+             chooseRow(ShapeTypeCircle);
+         },
+         [&] { return AppGlobals::shared().selectedToolIndex == ShapeTypeCircle; },
+         "KEY_TOOL_SELECTED_IDX"},
+        {"map layer",
+         [&] {
+             press("layerBtn");
+             chooseRow(1);
+         },
+         [&] { return s->mapView->mapType() == platform::MapType::Satellite; }, "unitmaplayer"},
+        {"centre display", [&] { press("centerDisplayBtn"); },
+         [&] { return s->targetDisplayMode == 1; }, "centerdisplay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t before = defaults.integerForKey(c.key);
+        const size_t mark = ProgressDisplay::shared().shownHistory().size();
+        {
+            testsupport::FileSizeLimit fullDisk(16);  // room for no settings file at all
+            ASSERT_TRUE(fullDisk.active());
+            c.choose();
+        }
+        const auto& shown = ProgressDisplay::shared().shownHistory();
+        ASSERT_GT(shown.size(), mark);
+        EXPECT_EQ(shown.back().status, platform::localizedString("SETTINGSAVEERROR"));
+        EXPECT_TRUE(c.holdsNow());
+        // What the file holds: read it afresh, as the next launch does.
+        platform::UserDefaults file(platform::UserDefaults::standardFilePath());
+        EXPECT_EQ(file.integerForKey(c.key), before);
     }
 }
 
