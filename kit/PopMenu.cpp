@@ -422,18 +422,26 @@ void PopMenu::dismiss() {
     dismissing_ = true;
     if (auto listener = delegate.lock())
         listener->popMenuClosed(*this);
-    auto self = std::static_pointer_cast<PopMenu>(shared_from_this());
+    // The closing animation lives on the menu's own layer: holding the menu
+    // strongly there would keep it, its table and its cells alive for ever
+    // when the app ends before the animation runs out. While it is shown the
+    // window holds it.
+    std::weak_ptr<PopMenu> weak = std::static_pointer_cast<PopMenu>(shared_from_this());
     View::animate(
         kAnimationSeconds,
-        [self] {
-            self->setTransform(shrunk());
-            self->setAlpha(0);
-            self->bgView->setAlpha(0);
+        [weak] {
+            if (auto menu = weak.lock()) {
+                menu->setTransform(shrunk());
+                menu->setAlpha(0);
+                menu->bgView->setAlpha(0);
+            }
         },
-        [self](bool) {
-            self->delegate.reset();
-            self->bgView->removeFromSuperview();
-            self->removeFromSuperview();
+        [weak](bool) {
+            if (auto menu = weak.lock()) {
+                menu->delegate.reset();
+                menu->bgView->removeFromSuperview();
+                menu->removeFromSuperview();
+            }
         });
 }
 

@@ -312,3 +312,37 @@ TEST_F(PopMenuTest, RowsShowTheirIconsTitlesAndIndicators) {
     EXPECT_TRUE(colorNear(screen.colorAt({card.minX() + 30, card.minY() + 15}), kWhite));
     EXPECT_TRUE(colorNear(screen.colorAt({20, 800}), platform::Color::white(0.9)));
 }
+
+// Was: the closing animation held the menu strongly, so an app that ended
+// while a menu closed (a row just chosen, or a tap outside) left the menu,
+// its table and its cells behind for the leak check.
+TEST_F(PopMenuTest, AWindowGoneWhileItsMenuClosesTakesTheMenuAndItsCells) {
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "a row chosen" : "a tap outside");
+        useDevice("phone");
+        auto recorder = std::make_shared<Recorder>();
+        std::weak_ptr<PopMenu> left;
+        std::weak_ptr<platform::View> leftCell, leftBackground;
+        {
+            auto shown = PopMenu::showAtPoint(Point{195, 200}, {"One", "Two", "Three"}, {}, -1,
+                                              std::nullopt, Image(), recorder, 7);
+            window->layoutIfNeeded();
+            const Rect rows =
+                shown->contentView->convertRectTo(shown->contentView->bounds(), nullptr);
+            platform::TouchDriver finger(window);
+            finger.tap(chosen ? Point{rows.midX(), rows.minY() + 27} : Point{20, 800});
+            ASSERT_EQ(recorder->calls.front(), "closed tag 7");
+            ASSERT_TRUE(shown->superview()) << "the closing animation has run out";
+            left = shown;
+            leftCell = shown->contentView->cellForRow(platform::IndexPath::forRow(0, 0));
+            leftBackground = shown->bgView;
+            ASSERT_FALSE(leftCell.expired());
+        }
+        window.reset();
+        EXPECT_TRUE(left.expired());
+        EXPECT_TRUE(leftCell.expired());
+        EXPECT_TRUE(leftBackground.expired());
+        // The animations that were left run out without it.
+        RunLoop::main().advance(0.5);
+    }
+}

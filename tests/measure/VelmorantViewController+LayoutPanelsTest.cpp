@@ -177,22 +177,6 @@ class MeasuringScreenPanelsTest : public screen::MeasuringScreenTest {
         }
     }
 
-    std::shared_ptr<platform::View> toolbarButton(size_t nth) const {
-        size_t seen = 0;
-        for (const auto& v : screen()->mainbarView->subviews()) {
-            if (std::dynamic_pointer_cast<platform::Button>(v) && seen++ == nth)
-                return v;
-        }
-        return nullptr;
-    }
-    std::shared_ptr<platform::View> columnButton(const char* id) const {
-        for (const auto& v : screen()->mapActionView->subviews()) {
-            if (v->outletName() == id)
-                return v;
-        }
-        return nullptr;
-    }
-
     void closeMenu() {
         if (screen()->popMenu)
             screen()->popMenu->dismiss();
