@@ -87,7 +87,12 @@ class MeasuringScreenTest : public testsupport::FreshServices {
     // lets the first camera settle.
     void launch(const std::string& device = "phone",
                 platform::InterfaceOrientation o = platform::InterfaceOrientation::Portrait) {
-        testsupport::writeServiceSettings(offlineSettings());
+        std::string settings = offlineSettings();
+        if (!mapsAttribution.empty()) {
+            settings.pop_back();
+            settings += R"(, "maps": {"standard": {"attribution": ")" + mapsAttribution + R"("}}})";
+        }
+        testsupport::writeServiceSettings(settings);
         if (guideSeen)
             platform::UserDefaults::standard().setBool(true, kKeyShowGuide0);
         delegate = std::make_shared<VEDelegate>();
@@ -231,6 +236,8 @@ class MeasuringScreenTest : public testsupport::FreshServices {
     // tap anywhere) do not catch the taps of tests about other things; a
     // test of a first launch sets this to false.
     bool guideSeen = true;
+    // The attribution the maps' own street tiles ask for; none when empty.
+    std::string mapsAttribution;
 };
 
 }  // namespace screen

@@ -17,6 +17,7 @@
 #include "measure/VEPointView.hpp"
 #include "platform/graphics/TextLayout.hpp"
 #include "platform/map/Geodesy.hpp"
+#include "platform/map/MapAttributionLabel.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
@@ -348,6 +349,55 @@ TEST_F(MeasuringScreenPanelsTest, EveryMenuShowsItsTitlesWholeOnEveryDevice) {
         measureMuch();
         forEachMenu([&](const MenuCase& m) { expectWholeTitles(m.name); });
         relaunch();
+    }
+}
+
+// The map's attribution stays readable while a point is selected, beside
+// the point actions, on either engine, in full screen or not.
+TEST_F(MeasuringScreenPanelsTest, ThePointActionsLeaveTheMapsAttributionInSight) {
+    mapsAttribution = "© Test maps contributors";
+    for (const Device& d : kDevices) {
+        for (const int64_t engine : {MapEngineAppleMapKit, MapEngineMapViewKit}) {
+            SCOPED_TRACE(nameOf(d) + ", engine " + std::to_string(engine));
+            platform::UserDefaults::standard().setInteger(engine, "unitmaptype");
+            launch(d.name, d.orientation);
+            auto s = screen();
+            ASSERT_EQ(AppGlobals::shared().mapEngine, engine);
+            tapView(s->addMarkerBtn);
+            settle(0.5);
+            if (engine == MapEngineMapViewKit) {
+                ASSERT_FALSE(s->gMarkersArray.empty());
+                s->didTapMarker(*s->gMapView, s->gMarkersArray.back());
+            } else {
+                s->mapView->selectAnnotation(s->pointsArray->back(), false);
+            }
+            settle(0.5);
+            ASSERT_GT(s->markerActionView->alpha(), 0.5);
+            const std::shared_ptr<platform::MapAttributionLabel> label =
+                engine == MapEngineMapViewKit ? s->gMapView->attributionLabel()
+                                              : s->mapView->attributionLabel();
+            for (const bool full : {false, true}) {
+                SCOPED_TRACE(full ? "full screen" : "with the bars");
+                if (full) {
+                    tapView(s->fullScreenBtn);
+                    settle(1);
+                    ASSERT_TRUE(s->fullScreen);
+                }
+                // Drawn as a person sees it: the label takes its place then.
+                platform::renderWindow(*delegate->window, 1);
+                ASSERT_TRUE(shows(label));
+                const Rect attribution = inWindow(*label);
+                const Rect panel = inWindow(*s->markerActionView);
+                EXPECT_FALSE(overlap(attribution, panel))
+                    << "the point actions " << panel.origin.x << "," << panel.origin.y << " "
+                    << panel.width() << "x" << panel.height() << " over the attribution "
+                    << attribution.origin.x << "," << attribution.origin.y << " "
+                    << attribution.width() << "x" << attribution.height();
+                const Rect screenRect = platform::Screen::main().bounds();
+                EXPECT_TRUE(screenRect.intersection(attribution) == attribution);
+            }
+            relaunch();
+        }
     }
 }
 
