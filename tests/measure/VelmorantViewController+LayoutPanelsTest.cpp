@@ -189,8 +189,8 @@ class MeasuringScreenPanelsTest : public screen::MeasuringScreenTest {
                 << pressed.minX() << "…" << pressed.maxX();
         }
 
-        double top = inWindow(*s->topbarView).maxY();
-        double bottom =
+        const double top = inWindow(*s->topbarView).maxY();
+        const double bottom =
             std::min(inWindow(*s->mainbarView).minY(), inWindow(*s->addMarkerBtn).minY());
         if (whole > bottom - top)
             return;
@@ -235,6 +235,7 @@ class MeasuringScreenPanelsTest : public screen::MeasuringScreenTest {
         std::string name;
         std::shared_ptr<platform::View> button;   // the button pressed
         std::shared_ptr<platform::View> besides;  // the button column it opens beside
+        int64_t engine = MapEngineAppleMapKit;    // the engine whose rows it shows
     };
 
     // Opens each of the screen's menus in turn with a finger, checks it and
@@ -248,11 +249,10 @@ class MeasuringScreenPanelsTest : public screen::MeasuringScreenTest {
                                        {"eraser menu", toolbarButton(0), nullptr}};
         for (int64_t engine : {MapEngineAppleMapKit, MapEngineMapViewKit, MapEngineTileOverlay})
             menus.push_back({"layer menu of engine " + std::to_string(engine),
-                             columnButton("layerBtn"), s->mapActionView});
+                             columnButton("layerBtn"), s->mapActionView, engine});
         for (const MenuCase& m : menus) {
             ASSERT_TRUE(m.button) << m.name;
-            if (m.besides)
-                AppGlobals::shared().mapEngine = m.name.back() - '0';
+            AppGlobals::shared().mapEngine = m.engine;
             // The eraser opens its menu once the two quick undos are spent.
             s->continueUndoCount = 2;
             tapView(m.button);
