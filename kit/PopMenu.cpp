@@ -264,17 +264,37 @@ void PopMenu::keepOnScreen() {
 }
 
 void PopMenu::keepInPlacementArea() {
-    if (!placementArea_)
+    if (!placementArea_ && !preferredArea_)
         return;
-    const Rect area = placementArea_->intersection(screenBounds());
+    Rect area = placementArea_ ? placementArea_->intersection(screenBounds()) : screenBounds();
     if (area.isEmpty())
         return;
+    if (preferredArea_) {
+        // Shortening is the last resort: a menu that does not fit whole
+        // where it would rather lie takes the room of the whole area.
+        const Rect preferred = preferredArea_->intersection(area);
+        if (!preferred.isEmpty() && frame().height() <= preferred.height() &&
+            frame().width() <= preferred.width())
+            area = preferred;
+    }
     if (frame().height() > area.height()) {
         // The last row shows by half, so that a person sees there is more
         // to scroll to; at least one row shows.
         const double fits = (area.height() - 2 * kArrowHeight) / kButtonHeight;
         const double rows = fits < 1.5 ? 1.0 : std::floor(fits - 0.5) + 0.5;
         setVisibleHeight(2 * kArrowHeight + rows * kButtonHeight);
+    }
+    // Opened above its anchor for want of room below the screen, a menu
+    // that has no room above in the area but has below hangs below: moved
+    // down only far enough to fit, it would lie over its own button.
+    const double height = frame().height();
+    const double aboveY = anchorPoint.y - clearance_ - height - std::max(offset_, 0.0);
+    const double belowY = anchorPoint.y + std::max(offset_, 0.0);
+    if (liesAboveAnchor() && aboveY < area.minY() && belowY + height <= area.maxY()) {
+        kArrowPosition = frame().width() - kArrowPosition - kArrowWidth;
+        moveTo(frame().origin.x, belowY);
+        mainView->layer().setMask(drawMaskLayer());
+        determineAnchorPoint();
     }
     const Rect f = frame();
     const double x = std::max(area.minX(), std::min(f.origin.x, area.maxX() - f.width()));
@@ -384,8 +404,9 @@ void PopMenu::showPop(const std::shared_ptr<platform::View>& view) {
         anchor = {screen.midX(), screen.midY() - frame().height() / 2};
     }
     mainView->layer().setMask(getMaskLayerWithPoint(anchor));
+    clearance_ = anchorHeight * (pad ? 1.5 : 1);
     if (liesAboveAnchor())
-        moveTo(frame().origin.x, frame().origin.y - anchorHeight * (pad ? 1.5 : 1));
+        moveTo(frame().origin.x, frame().origin.y - clearance_);
     const double leading = AppGlobals::shared().leadingLayoutConstant + (pad ? 50 : 25);
     if (frame().origin.x < leading)
         moveTo(leading, frame().origin.y);
@@ -422,18 +443,26 @@ void PopMenu::dismiss() {
     dismissing_ = true;
     if (auto listener = delegate.lock())
         listener->popMenuClosed(*this);
-    auto self = std::static_pointer_cast<PopMenu>(shared_from_this());
+    // The closing animation lives on the menu's own layer: holding the menu
+    // strongly there would keep it, its table and its cells alive for ever
+    // when the app ends before the animation runs out. While it is shown the
+    // window holds it.
+    std::weak_ptr<PopMenu> weak = std::static_pointer_cast<PopMenu>(shared_from_this());
     View::animate(
         kAnimationSeconds,
-        [self] {
-            self->setTransform(shrunk());
-            self->setAlpha(0);
-            self->bgView->setAlpha(0);
+        [weak] {
+            if (auto menu = weak.lock()) {
+                menu->setTransform(shrunk());
+                menu->setAlpha(0);
+                menu->bgView->setAlpha(0);
+            }
         },
-        [self](bool) {
-            self->delegate.reset();
-            self->bgView->removeFromSuperview();
-            self->removeFromSuperview();
+        [weak](bool) {
+            if (auto menu = weak.lock()) {
+                menu->delegate.reset();
+                menu->bgView->removeFromSuperview();
+                menu->removeFromSuperview();
+            }
         });
 }
 

@@ -121,11 +121,13 @@ class PopMenu : public platform::View,
     void setCornerRadius(double radius);
 
     // ---- Placing and showing ----
-    // Where the menu may lie, in window coordinates (none: the screen). Set
-    // before it is shown: placing then moves the menu inside the area and,
-    // when the menu is taller, shows fewer rows (the rest scroll), so that it
-    // covers none of what its owner keeps around the area.
+    // Where the menu may lie, in window coordinates (none: the screen), and
+    // where it would rather lie (none: anywhere in the first). Set before it
+    // is shown: placing then moves the menu inside the preferred area when
+    // it fits there whole, else inside the placement area, where a menu
+    // taller than the area shows fewer rows (the rest scroll).
     void setPlacementArea(const std::optional<platform::Rect>& area) { placementArea_ = area; }
+    void setPreferredArea(const std::optional<platform::Rect>& area) { preferredArea_ = area; }
     void showPop(const std::shared_ptr<platform::View>& view);
     void showAtPoint(platform::Point point);
     void dismiss();
@@ -167,4 +169,8 @@ class PopMenu : public platform::View,
     long type_ = 0;
     bool dismissing_ = false;
     std::optional<platform::Rect> placementArea_;
+    std::optional<platform::Rect> preferredArea_;
+    // How far a menu above its anchoring view stands above the anchor, so
+    // that it clears the view.
+    double clearance_ = 0;
 };

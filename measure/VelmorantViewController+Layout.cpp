@@ -14,10 +14,12 @@
 #include "platform/map/Geodesy.hpp"
 #include "platform/map/KitCameraUpdate.hpp"
 #include "platform/map/KitCoordinateBounds.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
 #include "platform/widgets/ProgressDisplay.hpp"
 #include "platform/widgets/ScreenTransition.hpp"
 
@@ -136,9 +138,17 @@ void VelmorantViewController::updateMapViewLayout() {
 
 // ---- Popup menus ---------------------------------------------------------------------------
 
+platform::Rect VelmorantViewController::menuSafeArea() const {
+    const platform::Rect screen = platform::Screen::main().bounds();
+    // The window the menus open in.
+    const std::shared_ptr<platform::Window> window = platform::Application::shared().keyWindow();
+    return window ? screen.inset(window->windowSafeAreaInsets()) : screen;
+}
+
 platform::Rect VelmorantViewController::menuArea() const {
     const AppGlobals& g = AppGlobals::shared();
     const platform::Rect screen = platform::Screen::main().bounds();
+    const platform::Rect safe = menuSafeArea();
     auto shown = [](const std::shared_ptr<platform::View>& v) {
         return v && v->window() && !v->isHidden() && v->alpha() >= 0.01;
     };
@@ -154,7 +164,9 @@ platform::Rect VelmorantViewController::menuArea() const {
         if (shown(addMarkerBtn))
             bottom = std::min(bottom, inWindow(addMarkerBtn).minY());
     }
-    return platform::Rect(screen.minX(), top, screen.width(), std::max(0.0, bottom - top));
+    top = std::max(top, safe.minY());
+    bottom = std::min(bottom, safe.maxY());
+    return platform::Rect(safe.minX(), top, safe.width(), std::max(0.0, bottom - top));
 }
 
 std::shared_ptr<PopMenu> VelmorantViewController::openMenu(
@@ -162,8 +174,10 @@ std::shared_ptr<PopMenu> VelmorantViewController::openMenu(
     const std::vector<platform::Image>& icons, int64_t tag) {
     auto menu = PopMenu::initWithTitles(titles, icons, -1, -1, platform::Color::clear(),
                                         platform::Image(), self());
-    // A menu of a bar's button opens beside the bar, never over it.
-    menu->setPlacementArea(menuArea());
+    // A menu lies between the bars where it shows all its rows there; else
+    // it is a passing overlay over the bars and panels, within the safe area.
+    menu->setPlacementArea(menuSafeArea());
+    menu->setPreferredArea(menuArea());
     menu->showPop(view);
     menu->setTag(tag);
     return menu;

@@ -76,11 +76,15 @@ void VelmorantViewController::layerPressed(const std::shared_ptr<platform::Contr
     }
     auto menu = PopMenu::initWithTitles(titles, {}, -1, selected, platform::Color::clear(),
                                         platform::Image(), self());
-    // Beside the button column, on the map's side, clear of the bars.
-    platform::Rect area = menuArea();
+    // Beside the button column, on the map's side; clear of the bars where
+    // all its rows show there.
     const platform::Rect column = mapActionView->convertRectTo(mapActionView->bounds(), nullptr);
-    area.size.width = std::max(0.0, column.minX() - kMenuGapToColumn - area.minX());
-    menu->setPlacementArea(area);
+    auto besideColumn = [&column](platform::Rect area) {
+        area.size.width = std::max(0.0, column.minX() - kMenuGapToColumn - area.minX());
+        return area;
+    };
+    menu->setPlacementArea(besideColumn(menuSafeArea()));
+    menu->setPreferredArea(besideColumn(menuArea()));
     menu->showAtPoint(at);
     menu->setTag(tag);
     popMenu = menu;

@@ -645,13 +645,15 @@ class VelmorantViewController : public VelmorantRotationViewController,
     platform::Coordinate inCenterDatum(const MarkerObj& point) const;
     // The active map's centre as the map gives it.
     platform::Coordinate mapCenter() const;
-    // Where the screen's popup menus may lie, in window coordinates: between
-    // the top bar and the toolbar (the add button that rises above it
-    // included), or the screen's own margins where those are not shown
-    // (+Layout.cpp).
+    // Where the screen's popup menus may lie, in window coordinates: the
+    // screen's safe area (+Layout.cpp).
+    platform::Rect menuSafeArea() const;
+    // Where they would rather lie: between the top bar and the toolbar (the
+    // add button that rises above it included), or the screen's own margins
+    // where those are not shown, within the safe area (+Layout.cpp).
     platform::Rect menuArea() const;
     // Opens the screen's popup menu of the titles and icons at a view, kept
-    // within the area (+Layout.cpp).
+    // within those areas (+Layout.cpp).
     std::shared_ptr<PopMenu> openMenu(const std::shared_ptr<platform::View>& view,
                                       const std::vector<std::string>& titles,
                                       const std::vector<platform::Image>& icons, int64_t tag);

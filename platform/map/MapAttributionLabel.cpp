@@ -1,6 +1,9 @@
 #include "platform/map/MapAttributionLabel.hpp"
 
-#include <array>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
 
 #include "platform/ui/Window.hpp"
 
@@ -9,21 +12,46 @@ namespace {
 
 constexpr double kPaddingX = 4;
 constexpr double kPaddingY = 1;
-constexpr double kStepPoints = 4;
+// Fingers are tried on the label's place at most this far apart, so that a
+// panel as narrow as a button column is not missed between them.
+constexpr double kProbeSpacingPoints = 12;
 
-// Whether a finger anywhere on the rect (of the map's bounds) would land on
-// the map or on something of its own.
-bool reachesMap(View& map, Window& window, const Rect& rect) {
+// The first view in front of the map (not the map or something of its own)
+// that a finger on the rect (of the map's bounds) would land on, or none.
+std::shared_ptr<View> coverOf(View& map, Window& window, const Rect& rect) {
     const Rect r = rect.insetBy(1, 1);
-    const std::array<Point, 6> probes = {Point{r.minX(), r.minY()}, Point{r.midX(), r.minY()},
-                                         Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
-                                         Point{r.midX(), r.maxY()}, Point{r.maxX(), r.maxY()}};
-    for (Point p : probes) {
-        std::shared_ptr<View> hit = window.hitTest(map.convertPointTo(p, nullptr));
-        if (hit && hit.get() != &map && !hit->isDescendantOf(&map))
-            return false;
+    const int columns = 1 + static_cast<int>(std::ceil(r.width() / kProbeSpacingPoints));
+    for (const double y : {r.minY(), r.midY(), r.maxY()}) {
+        for (int i = 0; i <= columns; ++i) {
+            const Point p{r.minX() + r.width() * i / columns, y};
+            std::shared_ptr<View> hit = window.hitTest(map.convertPointTo(p, nullptr));
+            if (hit && hit.get() != &map && !hit->isDescendantOf(&map))
+                return hit;
+        }
     }
-    return true;
+    return nullptr;
+}
+
+// The first place clear of what covers the label's lowest place: along the
+// bottom edge to the right, then up the left edge, each as far as the
+// map's middle. Each step jumps past the view found in the way.
+std::optional<Rect> clearPlace(View& map, Window& window, const Rect& lowest) {
+    const Rect b = map.bounds();
+    for (Rect c = lowest; c.minX() <= b.midX();) {
+        const std::shared_ptr<View> cover = coverOf(map, window, c);
+        if (!cover)
+            return c;
+        const Rect in = map.convertRectFrom(cover->bounds(), cover.get());
+        c.origin.x = std::max(c.minX() + 1, in.maxX() + MapAttributionLabel::kMarginPoints);
+    }
+    for (Rect c = lowest; c.minY() >= b.midY();) {
+        const std::shared_ptr<View> cover = coverOf(map, window, c);
+        if (!cover)
+            return c;
+        const Rect in = map.convertRectFrom(cover->bounds(), cover.get());
+        c.origin.y = std::min(c.minY() - 1, in.minY() - c.height());
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -54,13 +82,8 @@ void MapAttributionLabel::update(const std::string& shown, View& map) {
     const double lowest = b.maxY() - safe.bottom - kMarginPoints - size.height;
     Rect place{x, lowest, size.width, size.height};
     if (std::shared_ptr<Window> window = map.window()) {
-        for (double y = lowest; y >= b.midY(); y -= kStepPoints) {
-            Rect candidate{x, y, size.width, size.height};
-            if (reachesMap(map, *window, candidate)) {
-                place = candidate;
-                break;
-            }
-        }
+        if (std::optional<Rect> clear = clearPlace(map, *window, place))
+            place = *clear;
     }
     if (frame() != place)
         setFrame(place);

@@ -1,9 +1,10 @@
 #pragma once
 // The attribution a tile service asks for, shown by a map view in its
 // bottom-left corner, as a phone's map shows its legal notice. Where the
-// app's own views cover that corner (a toolbar along the bottom), the label
-// moves up the left edge to the first place where a finger would reach the
-// map, so that it stays in sight; it never goes above the map's middle.
+// app's own views cover that corner, the label moves to the first place
+// where a finger would reach the map, so that it stays in sight: along the
+// bottom edge to the right of a panel in the corner, else up the left edge
+// above a toolbar along the bottom; it never goes past the map's middle.
 
 #include <string>
 

@@ -211,7 +211,6 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
         log("Attempt to present a screen from one that is not in a window; ignored");
         return;
     }
-    auto self = std::static_pointer_cast<ViewController>(shared_from_this());
     presented_ = controller;
     controller->presenting_ = this;
     std::shared_ptr<ViewController> covered =
@@ -226,13 +225,21 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     if (covered)
         covered->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
-    auto finish = [self, controller, covered, completion](bool) {
-        controller->endAppearanceTransition();
-        if (covered) {
+    // The animation lives on the presented view's layer: holding the screens
+    // strongly there would keep them for ever when the app ends before it
+    // runs out. While the app runs, the window and the presenter hold them.
+    std::weak_ptr<ViewController> weakShown = controller;
+    std::weak_ptr<ViewController> weakCovered = covered;
+    auto finish = [weakShown, weakCovered, completion](bool) {
+        auto shown = weakShown.lock();
+        if (!shown)
+            return;
+        shown->endAppearanceTransition();
+        if (auto under = weakCovered.lock()) {
             // A full-screen screen takes the covered one's view off the window.
-            if (covered->view_)
-                covered->view_->removeFromSuperview();
-            covered->endAppearanceTransition();
+            if (under->view_)
+                under->view_->removeFromSuperview();
+            under->endAppearanceTransition();
         }
         Application::shared().controllerDidAppear();
         if (completion)
@@ -278,15 +285,22 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
     target->beginAppearanceTransition(false, animated);
     if (covered)
         covered->beginAppearanceTransition(true, animated);
-    auto finish = [presenterRef, target, covered, completion](bool) {
-        if (target->view_)
-            target->view_->removeFromSuperview();
-        if (presenterRef->presented_ == target)
-            presenterRef->presented_ = nullptr;
-        target->presenting_ = nullptr;
-        if (covered)
-            covered->endAppearanceTransition();
-        target->endAppearanceTransition();
+    // Weak for the same reason as when presented.
+    std::weak_ptr<ViewController> weakPresenter = presenterRef;
+    std::weak_ptr<ViewController> weakTarget = target;
+    std::weak_ptr<ViewController> weakCovered = covered;
+    auto finish = [weakPresenter, weakTarget, weakCovered, completion](bool) {
+        auto closing = weakTarget.lock();
+        if (!closing)
+            return;
+        if (closing->view_)
+            closing->view_->removeFromSuperview();
+        if (auto presenting = weakPresenter.lock(); presenting && presenting->presented_ == closing)
+            presenting->presented_ = nullptr;
+        closing->presenting_ = nullptr;
+        if (auto under = weakCovered.lock())
+            under->endAppearanceTransition();
+        closing->endAppearanceTransition();
         Application::shared().controllerDidAppear();
         if (completion)
             completion();

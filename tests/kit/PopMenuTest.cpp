@@ -233,6 +233,71 @@ TEST_F(PopMenuTest, APlacementAreaHoldsTheMenuAndShortensIt) {
     }
 }
 
+// A menu lies in the area it would rather lie in when it fits there whole;
+// else anywhere in its placement area, shortened only when even that cannot
+// hold it. Opened above its button for want of room below the screen, it
+// hangs below the button when only there the area has room for it.
+TEST_F(PopMenuTest, APreferredAreaFirstThenThePlacementArea) {
+    struct Case {
+        const char* name;
+        Point at;     // shown at a point, or at the button when it is not empty
+        Rect button;  // the anchoring view
+        std::optional<Rect> preferred;
+        Rect area;
+        Rect frame;  // where the menu ends up
+    } cases[] = {
+        // 290 high below 300: raised to end at the preferred area's end.
+        {"whole in the preferred area",
+         {195, 300},
+         {},
+         Rect(0, 66, 390, 334),
+         Rect(0, 0, 390, 844),
+         Rect(125, 110, 140, 290)},
+        // The preferred area is 238 high: the menu keeps its five rows.
+        {"whole over the preferred area's edges",
+         {195, 100},
+         {},
+         Rect(0, 66, 390, 238),
+         Rect(0, 0, 390, 400),
+         Rect(125, 100, 140, 290)},
+        // 238 for 290: 3½ rows, 20 + 189.
+        {"shortened in the placement area alone",
+         {195, 100},
+         {},
+         Rect(0, 66, 390, 100),
+         Rect(0, 0, 390, 238),
+         Rect(125, 29, 140, 209)},
+        // Above the button it would start at 160, above the area's 300;
+        // below it ends at 784. This used to stop at 300, over the button.
+        {"below a button with no room above",
+         {},
+         Rect(300, 450, 44, 44),
+         std::nullopt,
+         Rect(0, 300, 390, 544),
+         Rect(240, 494, 140, 290)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDevice("phone");
+        auto made = menu(std::vector<std::string>(5, "w10"));
+        made->setPlacementArea(c.area);
+        made->setPreferredArea(c.preferred);
+        if (c.button.isEmpty()) {
+            made->showAtPoint(c.at);
+        } else {
+            auto button = std::make_shared<platform::View>(c.button);
+            window->addSubview(button);
+            made->showPop(button);
+        }
+        EXPECT_EQ(made->frame(), c.frame);
+        EXPECT_EQ(made->contentView->frame(), Rect(0, 10, c.frame.width(), c.frame.height() - 20));
+        // Each hangs from its anchor, its mask upright.
+        auto mask = made->mainView->layer().mask();
+        ASSERT_TRUE(mask);
+        EXPECT_TRUE(mask->affineTransform().isIdentity());
+    }
+}
+
 TEST_F(PopMenuTest, TheDelegateHearsTheClosingBeforeTheChoiceAndOnlyOnce) {
     useDevice("phone");
     auto recorder = std::make_shared<Recorder>();
@@ -311,4 +376,38 @@ TEST_F(PopMenuTest, RowsShowTheirIconsTitlesAndIndicators) {
     const Rect card = shown->frame();
     EXPECT_TRUE(colorNear(screen.colorAt({card.minX() + 30, card.minY() + 15}), kWhite));
     EXPECT_TRUE(colorNear(screen.colorAt({20, 800}), platform::Color::white(0.9)));
+}
+
+// Was: the closing animation held the menu strongly, so an app that ended
+// while a menu closed (a row just chosen, or a tap outside) left the menu,
+// its table and its cells behind for the leak check.
+TEST_F(PopMenuTest, AWindowGoneWhileItsMenuClosesTakesTheMenuAndItsCells) {
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "a row chosen" : "a tap outside");
+        useDevice("phone");
+        auto recorder = std::make_shared<Recorder>();
+        std::weak_ptr<PopMenu> left;
+        std::weak_ptr<platform::View> leftCell, leftBackground;
+        {
+            auto shown = PopMenu::showAtPoint(Point{195, 200}, {"One", "Two", "Three"}, {}, -1,
+                                              std::nullopt, Image(), recorder, 7);
+            window->layoutIfNeeded();
+            const Rect rows =
+                shown->contentView->convertRectTo(shown->contentView->bounds(), nullptr);
+            platform::TouchDriver finger(window);
+            finger.tap(chosen ? Point{rows.midX(), rows.minY() + 27} : Point{20, 800});
+            ASSERT_EQ(recorder->calls.front(), "closed tag 7");
+            ASSERT_TRUE(shown->superview()) << "the closing animation has run out";
+            left = shown;
+            leftCell = shown->contentView->cellForRow(platform::IndexPath::forRow(0, 0));
+            leftBackground = shown->bgView;
+            ASSERT_FALSE(leftCell.expired());
+        }
+        window.reset();
+        EXPECT_TRUE(left.expired());
+        EXPECT_TRUE(leftCell.expired());
+        EXPECT_TRUE(leftBackground.expired());
+        // The animations that were left run out without it.
+        RunLoop::main().advance(0.5);
+    }
 }

@@ -16,6 +16,7 @@
 #include "core/VEAnnotation.hpp"
 #include "core/VECoreManager.hpp"
 #include "kit/PopMenu.hpp"
+#include "kit/SFCSBView.hpp"
 #include "measure/VEAnnotationView.hpp"
 #include "measure/VEDelegate.hpp"
 #include "measure/VelmorantViewController.hpp"
@@ -23,6 +24,7 @@
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/map/CoordinateRegion.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/TouchDriver.hpp"
@@ -85,7 +87,12 @@ class MeasuringScreenTest : public testsupport::FreshServices {
     // lets the first camera settle.
     void launch(const std::string& device = "phone",
                 platform::InterfaceOrientation o = platform::InterfaceOrientation::Portrait) {
-        testsupport::writeServiceSettings(offlineSettings());
+        std::string settings = offlineSettings();
+        if (!mapsAttribution.empty()) {
+            settings.pop_back();
+            settings += R"(, "maps": {"standard": {"attribution": ")" + mapsAttribution + R"("}}})";
+        }
+        testsupport::writeServiceSettings(settings);
         if (guideSeen)
             platform::UserDefaults::standard().setBool(true, kKeyShowGuide0);
         delegate = std::make_shared<VEDelegate>();
@@ -189,6 +196,24 @@ class MeasuringScreenTest : public testsupport::FreshServices {
         fingers.settle();
     }
 
+    // The toolbar's nth button from the left (the eraser is 0, the new
+    // button 1), and a button of the map's column by its id ("layerBtn").
+    std::shared_ptr<platform::View> toolbarButton(size_t nth) const {
+        size_t seen = 0;
+        for (const auto& v : screen()->mainbarView->subviews()) {
+            if (std::dynamic_pointer_cast<platform::Button>(v) && seen++ == nth)
+                return v;
+        }
+        return nullptr;
+    }
+    std::shared_ptr<platform::View> columnButton(const char* id) const {
+        for (const auto& v : screen()->mapActionView->subviews()) {
+            if (v->outletName() == id)
+                return v;
+        }
+        return nullptr;
+    }
+
     // Taps a row of the popup menu the screen has open.
     void chooseMenuRow(long row) {
         ASSERT_TRUE(screen()->popMenu);
@@ -211,6 +236,8 @@ class MeasuringScreenTest : public testsupport::FreshServices {
     // tap anywhere) do not catch the taps of tests about other things; a
     // test of a first launch sets this to false.
     bool guideSeen = true;
+    // The attribution the maps' own street tiles ask for; none when empty.
+    std::string mapsAttribution;
 };
 
 }  // namespace screen

@@ -1,11 +1,14 @@
 // The measuring screen as a person sees it on every device, upright and
 // turned: its panels, buttons and table lie side by side, never one over
-// another; its popup menus keep clear of the bars and show whole titles; the
-// full screen hides the whole toolbar; the first map shows the world at most.
+// another; its popup menus show all their rows and whole titles near their
+// button, clear of the bars where there is room between them; the full
+// screen hides the whole toolbar; the first map shows the world at most.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "measure/VEPointView.hpp"
 #include "platform/graphics/TextLayout.hpp"
 #include "platform/map/Geodesy.hpp"
+#include "platform/map/MapAttributionLabel.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
@@ -129,25 +133,69 @@ class MeasuringScreenPanelsTest : public screen::MeasuringScreenTest {
         }
     }
 
-    // The open menu: on the screen, clear of the top bar, the toolbar and
-    // its add button, and of `besides` (the button column a menu opens
-    // next to). A menu floats over the map and what lies on it.
-    void expectMenuClear(const std::string& which,
-                         const std::shared_ptr<platform::View>& besides = nullptr) const {
+    // The open menu as a person sees it. It lies within the screen's safe
+    // area, next to its button or beside the button column (`besides`),
+    // never over either. It shows every row, 20 + the row height (54 on a
+    // phone, 78 on a tablet) times the rows, up to 8, high, wherever the safe
+    // area holds that; else it fills the safe area down to half a row that
+    // shows there is more. Where that height fits between the top bar and
+    // the toolbar (and the add button rising above it) it covers neither:
+    // only a menu with no room there lies over them.
+    void expectMenuShown(const std::string& which, const std::shared_ptr<platform::View>& button,
+                         const std::shared_ptr<platform::View>& besides, const Device& d) const {
         SCOPED_TRACE(which);
         auto s = screen();
         ASSERT_TRUE(s->popMenu);
-        const Rect card = cardOf(*s->popMenu);
-        const Rect screenRect = platform::Screen::main().bounds();
-        EXPECT_TRUE(screenRect.intersection(card) == card) << "the menu leaves the screen";
-        std::vector<Part> bars = {{"top bar", s->topbarView},
-                                  {"toolbar", s->mainbarView},
-                                  {"add button", s->addMarkerBtn}};
-        if (besides)
-            bars.push_back({"its button column", besides});
-        for (const Part& p : bars) {
-            if (!shows(p.view))
-                continue;
+        PopMenu& menu = *s->popMenu;
+        const Rect frame = inWindow(menu);
+        const Rect safe = platform::Screen::main().bounds().inset(
+            platform::DeviceProfile::named(d.name)->safeArea(d.orientation));
+        EXPECT_TRUE(safe.intersection(frame) == frame)
+            << "the menu " << frame.origin.y << "…" << frame.maxY() << " leaves the safe area "
+            << safe.origin.y << "…" << safe.maxY();
+
+        const double rowHeight = AppGlobals::shared().isPad ? 78 : 54;
+        const int rows = static_cast<int>(menu.titles.size());
+        const double whole = 20 + rowHeight * std::min(rows, 8);
+        if (whole <= safe.height()) {
+            EXPECT_EQ(frame.height(), whole);
+            // Each row shows on top of everything, inside the card.
+            const Rect card = cardOf(menu);
+            menu.contentView->layoutIfNeeded();
+            for (int row = 0; row < std::min(rows, 8); ++row) {
+                const Rect r = menu.contentView->convertRectTo(
+                    menu.contentView->rectForRow(platform::IndexPath::forRow(row, 0)), nullptr);
+                EXPECT_TRUE(card.intersection(r) == r) << "row " << row << " is cut";
+                const auto hit = delegate->window->hitTest({r.midX(), r.midY()});
+                EXPECT_TRUE(hit && (hit.get() == &menu || hit->isDescendantOf(&menu)))
+                    << "row " << row << " is covered";
+            }
+        } else {
+            const double shown = (frame.height() - 20) / rowHeight;
+            EXPECT_EQ(shown - std::floor(shown), 0.5) << shown << " rows show";
+            EXPECT_GT(frame.height(), safe.height() - rowHeight) << "room is left unused";
+        }
+
+        const Rect card = cardOf(menu);
+        const Rect pressed = inWindow(*button);
+        EXPECT_FALSE(overlap(card, pressed)) << "the menu lies over its own button";
+        if (besides) {
+            const Rect column = inWindow(*besides);
+            EXPECT_FALSE(overlap(card, column)) << "the menu lies over its button column";
+            EXPECT_GT(card.maxX(), column.minX() - 30) << "the menu stands away from its column";
+        } else {
+            EXPECT_TRUE(card.minX() < pressed.maxX() && card.maxX() > pressed.minX())
+                << "the menu " << card.minX() << "…" << card.maxX() << " is not beside its button "
+                << pressed.minX() << "…" << pressed.maxX();
+        }
+
+        const double top = inWindow(*s->topbarView).maxY();
+        const double bottom =
+            std::min(inWindow(*s->mainbarView).minY(), inWindow(*s->addMarkerBtn).minY());
+        if (whole > bottom - top)
+            return;
+        for (const Part& p : {Part{"top bar", s->topbarView}, Part{"toolbar", s->mainbarView},
+                              Part{"add button", s->addMarkerBtn}}) {
             const Rect r = inWindow(*p.view);
             EXPECT_FALSE(overlap(card, r))
                 << "the menu " << card.origin.x << "," << card.origin.y << " " << card.width()
@@ -177,26 +225,42 @@ class MeasuringScreenPanelsTest : public screen::MeasuringScreenTest {
         }
     }
 
-    std::shared_ptr<platform::View> toolbarButton(size_t nth) const {
-        size_t seen = 0;
-        for (const auto& v : screen()->mainbarView->subviews()) {
-            if (std::dynamic_pointer_cast<platform::Button>(v) && seen++ == nth)
-                return v;
-        }
-        return nullptr;
-    }
-    std::shared_ptr<platform::View> columnButton(const char* id) const {
-        for (const auto& v : screen()->mapActionView->subviews()) {
-            if (v->outletName() == id)
-                return v;
-        }
-        return nullptr;
-    }
-
     void closeMenu() {
         if (screen()->popMenu)
             screen()->popMenu->dismiss();
         settle(0.5);
+    }
+
+    struct MenuCase {
+        std::string name;
+        std::shared_ptr<platform::View> button;   // the button pressed
+        std::shared_ptr<platform::View> besides;  // the button column it opens beside
+        int64_t engine = MapEngineAppleMapKit;    // the engine whose rows it shows
+    };
+
+    // Opens each of the screen's menus in turn with a finger, checks it and
+    // closes it: the tool, new, save-and-share and eraser menus, then the
+    // layer menu of each engine (its rows are the engine's).
+    void forEachMenu(const std::function<void(const MenuCase&)>& check) {
+        auto s = screen();
+        std::vector<MenuCase> menus = {{"tool menu", s->toolBtn, nullptr},
+                                       {"new menu", toolbarButton(1), nullptr},
+                                       {"save menu", s->saveBtn, nullptr},
+                                       {"eraser menu", toolbarButton(0), nullptr}};
+        for (int64_t engine : {MapEngineAppleMapKit, MapEngineMapViewKit, MapEngineTileOverlay})
+            menus.push_back({"layer menu of engine " + std::to_string(engine),
+                             columnButton("layerBtn"), s->mapActionView, engine});
+        for (const MenuCase& m : menus) {
+            ASSERT_TRUE(m.button) << m.name;
+            AppGlobals::shared().mapEngine = m.engine;
+            // The eraser opens its menu once the two quick undos are spent.
+            s->continueUndoCount = 2;
+            tapView(m.button);
+            settle(0.5);
+            check(m);
+            closeMenu();
+        }
+        AppGlobals::shared().mapEngine = MapEngineAppleMapKit;
     }
 
     // A field and fourteen short lines beside it: the shapes table grows to its
@@ -233,9 +297,8 @@ class MeasuringScreenPanelsTest : public screen::MeasuringScreenTest {
 // Phone landscape used to lay the point actions (15…63 across, 74…298 down)
 // over the statistics panel (from 49 across, 76 down) and its copy button;
 // on a portrait phone a long shapes table ran down over the map's button
-// column; the save menu opened at the top edge over the top bar and its
-// buttons, and the toolbar's menus over the top of the add button.
-TEST_F(MeasuringScreenPanelsTest, PanelsButtonsMenusAndTableStayApartOnEveryDevice) {
+// column.
+TEST_F(MeasuringScreenPanelsTest, PanelsButtonsAndTableStayApartOnEveryDevice) {
     for (const Device& d : kDevices) {
         SCOPED_TRACE(nameOf(d));
         launch(d.name, d.orientation);
@@ -248,43 +311,29 @@ TEST_F(MeasuringScreenPanelsTest, PanelsButtonsMenusAndTableStayApartOnEveryDevi
         selectCorner();
         expectNoOverlaps("a point selected");
 
-        struct MenuCase {
-            const char* name;
-            std::shared_ptr<platform::View> button;
-            std::shared_ptr<platform::View> besides;
-        } menus[] = {
-            {"tool menu", s->toolBtn, nullptr},
-            {"new menu", toolbarButton(1), nullptr},
-            {"save menu", s->saveBtn, nullptr},
-            {"eraser menu", toolbarButton(0), nullptr},
-        };
-        for (const MenuCase& m : menus) {
-            ASSERT_TRUE(m.button) << m.name;
-            // The eraser opens its menu once the two quick undos are spent.
-            s->continueUndoCount = 2;
-            tapView(m.button);
-            settle(0.5);
-            expectMenuClear(m.name);
-            expectNoOverlaps(std::string(m.name) + " open");
-            closeMenu();
-        }
-        const int64_t engines[] = {MapEngineAppleMapKit, MapEngineMapViewKit, MapEngineTileOverlay};
-        for (int64_t engine : engines) {
-            // The layer menu's rows are the engine's; where it opens is not.
-            AppGlobals::shared().mapEngine = engine;
-            tapView(columnButton("layerBtn"));
-            settle(0.5);
-            expectMenuClear("layer menu of engine " + std::to_string(engine), s->mapActionView);
-            closeMenu();
-        }
-        AppGlobals::shared().mapEngine = MapEngineAppleMapKit;
-
         tapView(s->fullScreenBtn);
         settle(1);
         ASSERT_TRUE(s->fullScreen);
         expectNoOverlaps("full screen");
         tapView(s->fullScreenBtn);
         settle(1);
+        relaunch();
+    }
+}
+
+// A turned phone used to keep its menus between the top bar and the
+// toolbar, 212 to 260 points, and cut them short there: the tool menu showed
+// 3½ of its 5 rows ("Circle" cut, "Star" hidden), the save menu hid "Save
+// measurement", the kit's layer menu its styles. Before that, the save menu
+// opened at the top edge over the top bar and its buttons, and the toolbar's
+// menus over the top of the add button.
+TEST_F(MeasuringScreenPanelsTest, EveryMenuShowsAllItsRowsNearItsButtonOnEveryDevice) {
+    for (const Device& d : kDevices) {
+        SCOPED_TRACE(nameOf(d));
+        launch(d.name, d.orientation);
+        measureMuch();
+        selectCorner();
+        forEachMenu([&](const MenuCase& m) { expectMenuShown(m.name, m.button, m.besides, d); });
         relaunch();
     }
 }
@@ -297,33 +346,58 @@ TEST_F(MeasuringScreenPanelsTest, EveryMenuShowsItsTitlesWholeOnEveryDevice) {
     for (const Device& d : kDevices) {
         SCOPED_TRACE(nameOf(d));
         launch(d.name, d.orientation);
-        auto s = screen();
         measureMuch();
-        struct MenuCase {
-            const char* name;
-            std::shared_ptr<platform::View> button;
-        } menus[] = {
-            {"tool menu", s->toolBtn},
-            {"new menu", toolbarButton(1)},
-            {"save menu", s->saveBtn},
-            {"eraser menu", toolbarButton(0)},
-        };
-        for (const MenuCase& m : menus) {
-            s->continueUndoCount = 2;
-            tapView(m.button);
-            settle(0.5);
-            expectWholeTitles(m.name);
-            closeMenu();
-        }
-        for (int64_t engine : {MapEngineAppleMapKit, MapEngineMapViewKit, MapEngineTileOverlay}) {
-            AppGlobals::shared().mapEngine = engine;
-            tapView(columnButton("layerBtn"));
-            settle(0.5);
-            expectWholeTitles("layer menu of engine " + std::to_string(engine));
-            closeMenu();
-        }
-        AppGlobals::shared().mapEngine = MapEngineAppleMapKit;
+        forEachMenu([&](const MenuCase& m) { expectWholeTitles(m.name); });
         relaunch();
+    }
+}
+
+// The map's attribution stays readable while a point is selected, beside
+// the point actions, on either engine, in full screen or not.
+TEST_F(MeasuringScreenPanelsTest, ThePointActionsLeaveTheMapsAttributionInSight) {
+    mapsAttribution = "© Test maps contributors";
+    for (const Device& d : kDevices) {
+        for (const int64_t engine : {MapEngineAppleMapKit, MapEngineMapViewKit}) {
+            SCOPED_TRACE(nameOf(d) + ", engine " + std::to_string(engine));
+            platform::UserDefaults::standard().setInteger(engine, "unitmaptype");
+            launch(d.name, d.orientation);
+            auto s = screen();
+            ASSERT_EQ(AppGlobals::shared().mapEngine, engine);
+            tapView(s->addMarkerBtn);
+            settle(0.5);
+            if (engine == MapEngineMapViewKit) {
+                ASSERT_FALSE(s->gMarkersArray.empty());
+                s->didTapMarker(*s->gMapView, s->gMarkersArray.back());
+            } else {
+                s->mapView->selectAnnotation(s->pointsArray->back(), false);
+            }
+            settle(0.5);
+            ASSERT_GT(s->markerActionView->alpha(), 0.5);
+            const std::shared_ptr<platform::MapAttributionLabel> label =
+                engine == MapEngineMapViewKit ? s->gMapView->attributionLabel()
+                                              : s->mapView->attributionLabel();
+            for (const bool full : {false, true}) {
+                SCOPED_TRACE(full ? "full screen" : "with the bars");
+                if (full) {
+                    tapView(s->fullScreenBtn);
+                    settle(1);
+                    ASSERT_TRUE(s->fullScreen);
+                }
+                // Drawn as a person sees it: the label takes its place then.
+                platform::renderWindow(*delegate->window, 1);
+                ASSERT_TRUE(shows(label));
+                const Rect attribution = inWindow(*label);
+                const Rect panel = inWindow(*s->markerActionView);
+                EXPECT_FALSE(overlap(attribution, panel))
+                    << "the point actions " << panel.origin.x << "," << panel.origin.y << " "
+                    << panel.width() << "x" << panel.height() << " over the attribution "
+                    << attribution.origin.x << "," << attribution.origin.y << " "
+                    << attribution.width() << "x" << attribution.height();
+                const Rect screenRect = platform::Screen::main().bounds();
+                EXPECT_TRUE(screenRect.intersection(attribution) == attribution);
+            }
+            relaunch();
+        }
     }
 }
 

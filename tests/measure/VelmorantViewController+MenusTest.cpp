@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "library/MeasurementViewController.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/FeedbackGenerator.hpp"
@@ -264,3 +267,58 @@ TEST_F(VelmorantViewControllerMenusTest, TheReviewPromptIsAskedOnlyInTheForegrou
 }
 
 }  // namespace
+
+// Was: a menu's closing animation held the menu, and the slide of a sheet
+// that a choice opened held the sheet and the screens under it, so an app
+// that ended right after a choice or a tap outside a menu left the menu, its
+// cells and the measuring screen for the leak check.
+TEST_F(VelmorantViewControllerMenusTest, AnAppEndedAsAMenuClosesLeavesNothingBehind) {
+    struct MenuCase {
+        const char* name;
+        int64_t engine;
+        int row;  // a row whose choice acts: a sheet, a question, a change
+    } menus[] = {
+        {"tool", MapEngineAppleMapKit, 1},           {"new", MapEngineAppleMapKit, 0},
+        {"save and share", MapEngineAppleMapKit, 0}, {"eraser", MapEngineAppleMapKit, 0},
+        {"layers", MapEngineAppleMapKit, 1},         {"layers", MapEngineMapViewKit, 6},
+        {"layers", MapEngineTileOverlay, 2},
+    };
+    for (const MenuCase& m : menus) {
+        for (const bool chosen : {true, false}) {
+            SCOPED_TRACE(std::string(m.name) + " menu of engine " + std::to_string(m.engine) +
+                         (chosen ? ", a row chosen" : ", a tap outside"));
+            AppGlobals::shared().mapEngine = m.engine;
+            launch();
+            std::weak_ptr<VelmorantViewController> leftScreen;
+            std::weak_ptr<PopMenu> leftMenu;
+            {
+                auto s = screen();
+                showRegion(kZurich, 0.02);
+                placeAt(s->nMeasureObj->shapesArray.front(), kField);
+                s->continueUndoCount = 2;
+                const std::map<std::string, std::shared_ptr<platform::View>> buttons = {
+                    {"tool", s->toolBtn},
+                    {"new", toolbarButton(1)},
+                    {"save and share", s->saveBtn},
+                    {"eraser", toolbarButton(0)},
+                    {"layers", columnButton("layerBtn")}};
+                tapView(buttons.at(m.name));
+                auto menu = s->popMenu;
+                ASSERT_TRUE(menu);
+                const platform::Rect row = menu->contentView->convertRectTo(
+                    menu->contentView->rectForRow(platform::IndexPath::forRow(m.row, 0)), nullptr);
+                const platform::Rect card = menu->convertRectTo(menu->bounds(), nullptr);
+                fingers.tap(chosen ? platform::Point{row.midX(), row.midY()}
+                                   : platform::Point{card.midX(), card.minY() - 40});
+                ASSERT_TRUE(menu->isDismissing());
+                ASSERT_TRUE(menu->superview()) << "the closing animation has run out";
+                leftScreen = s;
+                leftMenu = menu;
+            }
+            delegate.reset();
+            relaunch();
+            EXPECT_TRUE(leftMenu.expired());
+            EXPECT_TRUE(leftScreen.expired());
+        }
+    }
+}

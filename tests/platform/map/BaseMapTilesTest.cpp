@@ -456,3 +456,32 @@ TEST_F(BaseMapTilesTest, TheAttributionRisesAboveWhatTheAppLaysOverTheMapsCorner
 }
 
 }  // namespace
+
+// Was: the label tried a finger at its corners and the middle of its edges
+// only (7, 43 and 79 across), which a panel at 47…77 fell between, so the
+// label stayed under the panel; and it looked for room up the left edge
+// alone, where a panel standing taller than half the map leaves none.
+TEST_F(BaseMapTilesTest, TheAttributionMovesBesideAPanelInTheMapsCorner) {
+    auto window = std::make_shared<Window>();
+    auto root = std::make_shared<View>(window->bounds());
+    window->addSubview(root);
+    ShownMap shown = platformMap(MapType::Standard);
+    shown.view->setFrame(window->bounds());
+    root->addSubview(shown.view);
+    const Rect bounds = window->bounds();
+    renderView(*window, 1);
+    const Rect free = shown.attribution->frame();
+
+    for (const double height : {224.0, bounds.height() * 0.75}) {
+        SCOPED_TRACE(height);
+        auto panel = std::make_shared<View>(Rect(47, bounds.maxY() - 24 - height, 30, height));
+        panel->setBackgroundColor(Color::whiteColor());
+        root->addSubview(panel);
+        renderView(*window, 1);
+        const Rect beside = shown.attribution->frame();
+        EXPECT_TRUE(beside.intersection(panel->frame()).isEmpty());
+        EXPECT_GE(beside.minX(), panel->frame().maxX());
+        EXPECT_EQ(beside.minY(), free.minY());
+        panel->removeFromSuperview();
+    }
+}

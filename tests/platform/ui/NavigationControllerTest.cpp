@@ -20,6 +20,9 @@ class NavigationControllerTest : public testsupport::FreshServices {
   protected:
     void SetUp() override {
         FreshServices::SetUp();
+        launchApp();
+    }
+    void launchApp() {
         log = std::make_shared<Log>();
         delegate = std::make_shared<TestAppDelegate>([this] {
             root = std::make_shared<RecordingScreen>("A", log);
@@ -135,6 +138,37 @@ TEST_F(NavigationControllerTest, PresentAndDismissOnTheClock) {
     EXPECT_EQ(take(), (Log{"A didAppear", "S didDisappear"}));
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_EQ(sheet->view()->superview(), nullptr);
+}
+
+// Was: the slide's animation held both screens, so an app that ended while
+// a sheet slid in or out kept the sheet, the screen under it and all they
+// held for the leak check.
+TEST_F(NavigationControllerTest, AnAppEndedWhileASheetSlidesTakesBothScreensAlong) {
+    for (const bool appearing : {true, false}) {
+        SCOPED_TRACE(appearing ? "sliding in" : "sliding out");
+        if (!appearing)
+            launchApp();
+        std::weak_ptr<ViewController> leftSheet, leftRoot;
+        {
+            auto sheet = std::make_shared<RecordingScreen>("S", log);
+            sheet->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+            if (appearing) {
+                root->present(sheet, true);
+            } else {
+                root->present(sheet, false);
+                sheet->dismiss(true);
+            }
+            RunLoop::main().advance(0.1);
+            ASSERT_TRUE(sheet->view()->window()) << "the slide has run out";
+            leftSheet = sheet;
+            leftRoot = root;
+        }
+        root.reset();
+        delegate.reset();
+        relaunch();
+        EXPECT_TRUE(leftSheet.expired());
+        EXPECT_TRUE(leftRoot.expired());
+    }
 }
 
 }  // namespace
