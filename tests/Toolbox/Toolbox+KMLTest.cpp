@@ -263,8 +263,9 @@ TEST_F(ToolboxKML, ExportReplacesAFileOrALinkButLeavesAPersonsFolderOrFifo) {
         EXPECT_EQ(Toolbox::kmlPath("<kml/>"),
                   o.replaceable ? std::optional<std::string>(path) : std::nullopt);
         EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
-        if (o.replaceable)
+        if (o.replaceable) {
             EXPECT_TRUE(testsupport::isFileHolding(path, "<kml/>"));
+        }
     }
 }
 

@@ -557,8 +557,9 @@ TEST_F(PictureFiles, FilePathReplacesAFileOrALinkButLeavesAPersonsFolderOrFifo) 
         EXPECT_EQ(VECoreManager::filePath({'P', 'N', 'G'}),
                   o.replaceable ? std::optional<std::string>(path) : std::nullopt);
         EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
-        if (o.replaceable)
+        if (o.replaceable) {
             EXPECT_TRUE(testsupport::isFileHolding(path, "PNG"));
+        }
     }
 }
 

@@ -391,8 +391,9 @@ TEST_F(VEDataMgrTest, TheThumbnailReplacesAFileOrALinkButLeavesAPersonsFolderOrF
         EXPECT_EQ(platform::ProgressDisplay::shared().shownHistory().back().status,
                   platform::localizedString(o.replaceable ? "SAVED" : "THUMBNAILSAVEERROR"));
         EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
-        if (o.replaceable)
+        if (o.replaceable) {
             EXPECT_TRUE(testsupport::isFileHolding(path, std::string(png.begin(), png.end())));
+        }
 
         ASSERT_TRUE(testsupport::plantObstacle(path, o.kind, mine));
         EXPECT_TRUE(VEDataMgr::deleteNewMeasure(m));

@@ -130,8 +130,9 @@ TEST_F(FileManagerTest, OnlyAFileOrALinkItselfIsReplacedOrRemoved) {
         ASSERT_TRUE(testsupport::plantObstacle(path, o.kind, mine));
         EXPECT_EQ(FileManager::writeAtomically(path, std::string("<kml/>")), o.replaceable);
         EXPECT_TRUE(testsupport::untouched(path, o.kind, mine));
-        if (o.replaceable)
+        if (o.replaceable) {
             EXPECT_TRUE(testsupport::isFileHolding(path, "<kml/>"));
+        }
         EXPECT_EQ(FileManager::contentsOfDirectory(dir), std::vector<std::string>{"velmorant.kml"})
             << "no temporary file is left";
 

@@ -186,8 +186,9 @@ TEST_F(MarkPicturesTest, AMarkChangedAfterItWasDrawnLooksAsIfDrawnAfresh) {
         EXPECT_EQ(differingPixels(platformAfter, platformMap(&change, false)), 0) << "platform map";
         const Image kitAfter = kitMap(&change, true);
         // The kit turns a marker by its own rotation, not its icon's.
-        if (change.name != "turned")
+        if (change.name != "turned") {
             EXPECT_GT(differingPixels(kitAfter, kitBefore), 0) << "the change shows";
+        }
         EXPECT_EQ(differingPixels(kitAfter, kitMap(&change, false)), 0) << "map view kit";
     }
 }
