@@ -3,9 +3,6 @@
 
 #include "platform/ui/sheets/Outbox.hpp"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <set>
 
@@ -14,6 +11,7 @@
 #include "platform/ui/Application.hpp"
 #include "tests/platform/ui/sheets/SheetFixture.hpp"
 #include "tests/support/Obstacles.hpp"
+#include "tests/support/RunsAtOnce.hpp"
 
 using namespace platform;
 
@@ -92,34 +90,17 @@ TEST_F(OutboxTest, ANameAlreadyTakenIsLeftAndTheEntryMovesOn) {
 // whatever had that name by then, so one entry stood for two hand-offs.
 TEST_F(OutboxTest, TwoRunsHandingOnAtOnceKeepEveryEntry) {
     constexpr int kRuns = 2, kEach = 100;
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    std::vector<pid_t> runs;
-    for (int run = 0; run < kRuns; ++run) {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::alarm(60);  // a run that hangs ends instead of holding the test
-            ::close(start[1]);
-            char go;
-            (void)!::read(start[0], &go, 1);  // both start together
-            int failed = 0;
-            for (int n = 0; n < kEach; ++n) {
-                int entry = Outbox::nextEntry();
-                failed += !Outbox::writeText(
-                    entry, "share-1", "run " + std::to_string(run) + " item " + std::to_string(n));
-            }
-            std::_Exit(failed);
+    auto statuses = testsupport::runsAtOnce(kRuns, [&](int run) {
+        int failed = 0;
+        for (int n = 0; n < kEach; ++n) {
+            int entry = Outbox::nextEntry();
+            failed += !Outbox::writeText(
+                entry, "share-1", "run " + std::to_string(run) + " item " + std::to_string(n));
         }
-        runs.push_back(pid);
-    }
-    ::close(start[0]);
-    ::close(start[1]);  // lets both go
-    for (pid_t pid : runs) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    }
+        return failed;
+    });
+    for (int status : statuses)
+        EXPECT_TRUE(testsupport::exitedWell(status)) << "status " << status;
 
     std::set<std::string> texts;
     for (const auto& name : outboxNames())

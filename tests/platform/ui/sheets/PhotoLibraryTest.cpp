@@ -4,9 +4,6 @@
 
 #include "platform/ui/sheets/PhotoLibrary.hpp"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <set>
 #include <utility>
@@ -19,6 +16,7 @@
 #include "tests/support/FileSizeLimit.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/Obstacles.hpp"
+#include "tests/support/RunsAtOnce.hpp"
 
 using namespace platform;
 
@@ -151,33 +149,19 @@ TEST_F(PhotoLibraryTest, TwoRunsSavingAtOnceKeepEveryPicture) {
             c.fillRect(Rect(0, 0, 1, 1), Color::rgba8(run, n, 0, 1));
         });
     };
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    std::vector<pid_t> runs;
+    // Drawn before the runs start, so that the two save side by side.
+    std::vector<std::vector<Image>> pictures(kRuns);
     for (int run = 0; run < kRuns; ++run) {
-        std::vector<Image> pictures;
         for (int n = 0; n < kEach; ++n)
-            pictures.push_back(pictureOf(run, n));
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::alarm(60);  // a run that hangs ends instead of holding the test
-            ::close(start[1]);
-            char go;
-            (void)!::read(start[0], &go, 1);  // both start together
-            for (const Image& picture : pictures)
-                PhotoLibrary::saveImage(picture);
-            std::_Exit(0);
-        }
-        runs.push_back(pid);
+            pictures[run].push_back(pictureOf(run, n));
     }
-    ::close(start[0]);
-    ::close(start[1]);  // lets both go
-    for (pid_t pid : runs) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    }
+    auto statuses = testsupport::runsAtOnce(kRuns, [&](int run) {
+        for (const Image& picture : pictures[run])
+            PhotoLibrary::saveImage(picture);
+        return 0;
+    });
+    for (int status : statuses)
+        EXPECT_TRUE(testsupport::exitedWell(status)) << "status " << status;
 
     std::vector<std::string> saved = PhotoLibrary::savedPictures();
     EXPECT_EQ(saved.size(), static_cast<size_t>(kRuns * kEach));
