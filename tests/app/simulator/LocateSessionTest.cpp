@@ -19,6 +19,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/sheets/AlertController.hpp"
+#include "tests/app/simulator/RootScreen.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/ServiceSettingsFile.hpp"
 
@@ -85,11 +86,7 @@ class LocateSessionTest : public testsupport::FreshServices,
     bool kit() const { return GetParam() == MapEngineMapViewKit; }
 
     std::shared_ptr<VelmorantViewController> screen() const {
-        auto delegate = std::static_pointer_cast<VEDelegate>(sim->delegate());
-        auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-            delegate->window->rootViewController());
-        return std::dynamic_pointer_cast<VelmorantViewController>(
-            navigation->viewControllers().front());
+        return simulatortest::rootScreenOf(sim->delegate());
     }
 
     Coordinate centre() const {

@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
+#include "tests/app/simulator/RootScreen.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/LoopbackTileServer.hpp"
@@ -115,11 +116,7 @@ class MapTilesSessionTest : public testsupport::FreshServices,
     }
 
     std::shared_ptr<VelmorantViewController> screen() const {
-        auto delegate = std::static_pointer_cast<VEDelegate>(sim->delegate());
-        auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-            delegate->window->rootViewController());
-        return std::dynamic_pointer_cast<VelmorantViewController>(
-            navigation->viewControllers().front());
+        return simulatortest::rootScreenOf(sim->delegate());
     }
 
     // Where a coordinate is on the screen, on the engine shown.
