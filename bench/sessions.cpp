@@ -24,6 +24,7 @@
 // copy of its home, as the program changes it). Medians are printed, with
 // the minimum and maximum of the runs. Every run is in airplane mode.
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -210,16 +211,20 @@ Run runOnce(const std::string& program, const std::string& scriptPath, const std
     const std::vector<std::string> args = {
         program,     "--airplane", "--home",  scratch,
         "--session", scriptPath,   "--shots", scratch + "/Screenshots"};
+    // Made before the fork: between fork and exec only calls that take no
+    // lock may run. A run is bounded, so a hung one ends the bench.
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        if (FILE* null = std::fopen("/dev/null", "w")) {
-            dup2(fileno(null), 1);
-            dup2(fileno(null), 2);
+        alarm(600);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 1);
+            dup2(null, 2);
         }
         execv(program.c_str(), argv.data());
         _exit(127);

@@ -1,5 +1,6 @@
 #include "core/VEDataMgr.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@
 #include "tests/support/DatabaseLock.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/Obstacles.hpp"
+#include "tests/support/TestChild.hpp"
 
 namespace fs = std::filesystem;
 using platform::ProgressDisplay;
@@ -1340,6 +1342,22 @@ int killRounds() {
     return rounds > 0 ? rounds : 25;
 }
 
+// The child below: saves two versions of the measurement `lid` by turns, for
+// ever, and writes a byte to its passed pipe after each commit.
+[[noreturn]] void saveVersionsForEver(
+    int64_t lid, const std::function<std::shared_ptr<NewMeasureObj>(int)>& version) {
+    std::vector<std::shared_ptr<NewMeasureObj>> versions = {version(0), version(1)};
+    for (const auto& m : versions) {
+        m->newMeasureId = lid;
+        saved().push_back(m);
+    }
+    for (int i = 0;; ++i) {
+        if (VEDataMgr::saveNewMeasure(versions[static_cast<size_t>(i % 2)])) {
+            (void)!write(testsupport::TestChild::kPassedFd, "s", 1);
+        }
+    }
+}
+
 // A child process saves a large measurement over and over, alternating two
 // versions, and is killed at a random moment of a save; the file must then
 // hold one version whole.
@@ -1351,6 +1369,14 @@ TEST_F(VEDataMgrTest, KilledSaveLeavesOneWholeVersion) {
         }
         return m;
     };
+    // 0 is B, 1 is A again.
+    auto childVersion = [&](int which) {
+        return which == 0 ? version("B", 2000, 20.0) : version("A", 3000, 10.0);
+    };
+    if (auto lid = testsupport::TestChild::partArgument("saver")) {
+        saveVersionsForEver(std::stoll(*lid), childVersion);
+    }
+
     auto a = version("A", 3000, 10.0);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(VEDataMgr::saveNewMeasure(a));
@@ -1367,31 +1393,23 @@ TEST_F(VEDataMgrTest, KilledSaveLeavesOneWholeVersion) {
     const int rounds = killRounds();
     for (int round = 0; round < rounds; ++round) {
         int commits[2];
-        ASSERT_EQ(pipe(commits), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(commits[0]);
-            auto b = version("B", 2000, 20.0);
-            auto again = version("A", 3000, 10.0);
-            for (auto* m : {&b, &again}) {
-                (*m)->newMeasureId = a->newMeasureId;
-                saved().push_back(*m);
-            }
-            for (int i = 0;; ++i) {
-                if (VEDataMgr::saveNewMeasure(i % 2 ? again : b)) {
-                    (void)!write(commits[1], "s", 1);
-                }
-            }
-        }
+        ASSERT_EQ(pipe2(commits, O_CLOEXEC), 0);
+        testsupport::TestChild child("saver", lid, commits[1]);
         close(commits[1]);
+        ASSERT_TRUE(child.started());
         char byte;
-        for (int n = commitsFirst(random); n > 0 && read(commits[0], &byte, 1) == 1; --n) {
+        int wanted = commitsFirst(random), got = 0;
+        while (got < wanted && read(commits[0], &byte, 1) == 1) {
+            ++got;
         }
         usleep(static_cast<useconds_t>(delayMicros(random)));
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+        child.kill(SIGKILL);
+        const int status = child.wait();
         close(commits[0]);
+        // Anything else (its alarm, a crash, an exit) ended it before our kill.
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "round " << round << ": " << testsupport::describeStatus(status);
+        ASSERT_EQ(got, wanted) << "round " << round << ": the child saved nothing";
         hotJournals += fs::exists(AppGlobals::shared().databasePath + "-journal");
 
         ASSERT_EQ(one("pragma integrity_check"), "ok") << "round " << round;

@@ -28,6 +28,7 @@ class FreshServices : public ::testing::Test {
 
   private:
     std::string home_;
+    bool ownsHome_ = true;  // made for this test, and removed after it
 };
 
 }  // namespace testsupport

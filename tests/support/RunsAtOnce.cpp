@@ -1,42 +1,38 @@
 #include "tests/support/RunsAtOnce.hpp"
 
-#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 namespace testsupport {
+namespace {
+constexpr const char* kPart = "runs-at-once";
+}
 
 std::vector<int> runsAtOnce(int runs, const std::function<int(int run)>& body) {
-    int start[2];
-    if (::pipe(start) != 0)
-        return std::vector<int>(static_cast<size_t>(runs), -1);
-    std::vector<pid_t> children;
-    for (int run = 0; run < runs; ++run) {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::alarm(60);
-            ::close(start[1]);
-            char go;
-            (void)!::read(start[0], &go, 1);  // returns when the parent closes its end
-            std::_Exit(body(run));
+    if (auto run = TestChild::partArgument(kPart)) {
+        char go;
+        // Returns when the parent closes its end: every run exists by then.
+        while (::read(TestChild::kPassedFd, &go, 1) < 0 && errno == EINTR) {
         }
-        children.push_back(pid);
+        ::close(TestChild::kPassedFd);
+        std::_Exit(body(std::atoi(run->c_str())));
     }
+    int start[2];
+    if (::pipe2(start, O_CLOEXEC) != 0)
+        return std::vector<int>(static_cast<size_t>(runs), -1);
+    std::vector<std::unique_ptr<TestChild>> children;
+    for (int run = 0; run < runs; ++run)
+        children.push_back(std::make_unique<TestChild>(kPart, std::to_string(run), start[0]));
     ::close(start[0]);
     ::close(start[1]);  // lets them all go
     std::vector<int> statuses;
-    for (pid_t pid : children) {
-        int status = -1;
-        if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
-            status = -1;
-        statuses.push_back(status);
-    }
+    for (auto& child : children)
+        statuses.push_back(child->wait());
     return statuses;
-}
-
-bool exitedWell(int status) {
-    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace testsupport

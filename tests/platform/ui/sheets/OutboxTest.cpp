@@ -100,7 +100,7 @@ TEST_F(OutboxTest, TwoRunsHandingOnAtOnceKeepEveryEntry) {
         return failed;
     });
     for (int status : statuses)
-        EXPECT_TRUE(testsupport::exitedWell(status)) << "status " << status;
+        EXPECT_TRUE(testsupport::exitedWell(status)) << testsupport::describeStatus(status);
 
     std::set<std::string> texts;
     for (const auto& name : outboxNames())

@@ -161,7 +161,7 @@ TEST_F(PhotoLibraryTest, TwoRunsSavingAtOnceKeepEveryPicture) {
         return 0;
     });
     for (int status : statuses)
-        EXPECT_TRUE(testsupport::exitedWell(status)) << "status " << status;
+        EXPECT_TRUE(testsupport::exitedWell(status)) << testsupport::describeStatus(status);
 
     std::vector<std::string> saved = PhotoLibrary::savedPictures();
     EXPECT_EQ(saved.size(), static_cast<size_t>(kRuns * kEach));
