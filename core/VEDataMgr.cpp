@@ -120,6 +120,21 @@ constexpr int64_t kPageSize = 50;
 
 class Statement;
 
+// What stands in the way at the names SQLite gives the store's rollback
+// journal and write-ahead log, if anything but a regular file does: it opens
+// them by name and reads or writes through what it finds, and a FIFO there
+// holds every open for ever.
+std::optional<std::string> sideFileInTheWay(const std::string& databasePath) {
+    for (const char* suffix : {"-journal", "-wal"}) {
+        const std::string side = databasePath + suffix;
+        std::string what;
+        if (!platform::FileManager::isNothingOrRegularFile(side, &what)) {
+            return platform::format("%@ is %@", side, what);
+        }
+    }
+    return std::nullopt;
+}
+
 // One connection, closed when it goes. Only initDatabase may create the file:
 // a later open of a missing file fails instead of leaving an empty database.
 class Connection {
@@ -130,6 +145,10 @@ class Connection {
         if (path.empty()) {
             // SQLite would open a private temporary database for an empty name.
             platform::log("VEDataMgr: no database path");
+            return;
+        }
+        if (std::optional<std::string> inTheWay = sideFileInTheWay(path)) {
+            platform::log("VEDataMgr: cannot open %@: %@", path, *inTheWay);
             return;
         }
         int flags = SQLITE_OPEN_READWRITE | (create == Create::Yes ? SQLITE_OPEN_CREATE : 0);
@@ -687,6 +706,12 @@ bool VEDataMgr::initDatabase() {
     platform::Size screen = screenSize();
     platform::log("dbPath %@ w %f h %f", globals.databasePath, screen.width, screen.height);
 
+    // Reported as a store that cannot be read, and left as it is.
+    if (std::optional<std::string> inTheWay = sideFileInTheWay(globals.databasePath)) {
+        platform::log("VEDataMgr: this database is not one the app can read: %@ (%@)",
+                      globals.databasePath, *inTheWay);
+        return false;
+    }
     Connection db(globals.databasePath, Connection::Create::Yes);
     if (!db.isOpen()) {
         return false;

@@ -205,6 +205,15 @@ bool FileManager::mayReplace(const std::string& path, std::string* why) {
     return false;
 }
 
+bool FileManager::isNothingOrRegularFile(const std::string& path, std::string* what) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return true;
+    if (what)
+        *what = S_ISLNK(st.st_mode) ? "a link" : kindOf(st.st_mode);
+    return false;
+}
+
 bool FileManager::removeFile(const std::string& path) {
     std::string why;
     if (!mayReplace(path, &why)) {

@@ -51,6 +51,12 @@ class FileManager {
     // what is in the way.
     [[nodiscard]] static bool mayReplace(const std::string& path, std::string* why = nullptr);
 
+    // Whether nothing, or a regular file itself (not a link), is at `path`:
+    // for the side files another library opens there by name and would read
+    // or write through whatever it finds. `what` then says what else is.
+    [[nodiscard]] static bool isNothingOrRegularFile(const std::string& path,
+                                                     std::string* what = nullptr);
+
     // Removes the app's own file before it writes a new one: a regular file
     // or a link (the link itself). A folder or anything else at the path is
     // left as it is (logged). Answers whether something was removed.

@@ -594,6 +594,62 @@ TEST_F(VEDataMgrTest, AFileOfAnotherShapeIsReportedOnceAndLeftUntouched) {
     }
 }
 
+// Was: a FIFO at the rollback journal's name held every launch inside the
+// store's open for ever, and SQLite read and wrote through a link there. What
+// stands at the journal and write-ahead log names must now be nothing or a
+// regular file; anything else is reported once as a store the app cannot
+// read and left as it is, and nothing waits. The child is ended by its
+// alarm if it does.
+TEST_F(VEDataMgrTest, SomethingNotAFileAtTheJournalsNameIsAStoreThatCannotBeUsed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = AppGlobals::shared().databasePath;
+    const std::string mine = home() + "/mine";
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            int wrong = 0;
+            auto check = [&](bool ok, const std::string& what) {
+                if (!ok) {
+                    std::fprintf(stderr, "wrong: %s\n", what.c_str());
+                    ++wrong;
+                }
+            };
+            check(VEDataMgr::saveNewMeasure(makeMeasure({makeShape(ShapeTypeLine, "A", "", 2)})),
+                  "the first save");
+            const auto bytes = platform::FileManager::readFile(path);
+            for (const char* suffix : {"-journal", "-wal"}) {
+                for (const auto& o : testsupport::kObstacles) {
+                    const std::string side = path + suffix;
+                    const std::string c = std::string(suffix) + ", " + o.name + ": ";
+                    check(testsupport::plantObstacle(side, o.kind, mine), c + "planted");
+                    platform::LogCapture log;
+                    check(!VEDataMgr::initDatabase(), c + "the launch opens the store");
+                    saved().clear();
+                    VEDataMgr::loadingNewMeasures();
+                    check(saved().empty(), c + "measurements read");
+                    check(!VEDataMgr::saveNewMeasure(
+                              makeMeasure({makeShape(ShapeTypeLine, "B", "", 2)})),
+                          c + "a save");
+                    int reports = 0;
+                    for (const auto& line : log.lines())
+                        reports += line.find("this database is not one the app can read: " +
+                                             path) != std::string::npos;
+                    check(reports == 1, c + std::to_string(reports) + " reports");
+                    check(platform::FileManager::readFile(path) == bytes, c + "the store changed");
+                    check(testsupport::untouched(side, o.kind, mine), c + "the obstacle changed");
+                    fs::remove_all(side);
+                }
+            }
+            // Cleared, the store is the app's again.
+            check(VEDataMgr::initDatabase(), "the store opens again");
+            saved().clear();
+            VEDataMgr::loadingNewMeasures();
+            check(saved().size() == 1, "the measurement reads again");
+            std::_Exit(wrong);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // A save used to commit statement by statement: a failing insert left the
 // plan row and the points before it in the file and still showed "SAVED".
 TEST_F(VEDataMgrTest, FailedSaveLeavesNothingBehindAndSaysSo) {
