@@ -103,9 +103,10 @@ std::string MailComposeViewController::emlText() const {
 
 void MailComposeViewController::handOn() {
     int entry = Outbox::nextEntry();
-    keepOutboxFile(Outbox::writeText(entry, "mail", emlText(), "eml"));
+    keepOutboxFile(Outbox::writeText(entry, "mail", emlText(), "eml"), "the mail");
     for (const auto& a : attachments_) {
-        keepOutboxFile(Outbox::writeBytes(entry, "mail-attachment-" + a.fileName, a.data));
+        keepOutboxFile(Outbox::writeBytes(entry, "mail-attachment-" + a.fileName, a.data),
+                       a.fileName);
     }
 }
 
