@@ -107,8 +107,36 @@ void ActivityViewController::buttonPressed(const std::string& title) {
     bool cancelled = title == kCancelTitle;
     Completion completion = completion_;
     dismiss(false);
+    // An item left behind means the activity was not done as asked.
     if (completion)
-        completion(cancelled ? ActivityType() : title, !cancelled);
+        completion(cancelled ? ActivityType() : title, !cancelled && itemsNotHandedOn().empty());
+}
+
+std::optional<SystemSheet::Notice> ActivityViewController::noticeForChoice(
+    const ActivityType& type) const {
+    struct Wording {
+        const char* title;
+        std::string done;
+    };
+    Wording wording{"Not sent", "sent with " + type};
+    const std::string postTo = "PostTo";
+    if (type == ActivityTypePrint) {
+        wording = {"Not printed", "printed"};
+    } else if (type == ActivityTypeCopyToPasteboard) {
+        wording = {"Not copied", "copied"};
+    } else if (type == ActivityTypeSaveToCameraRoll) {
+        wording = {"Not saved", "saved to the photo library"};
+    } else if (type == ActivityTypeAssignToContact) {
+        wording = {"Not saved", "assigned to a contact"};
+    } else if (type == ActivityTypeAddToReadingList) {
+        wording = {"Not saved", "added to the reading list"};
+    } else if (type == ActivityTypeOpenInIBooks) {
+        wording = {"Not opened", "opened"};
+    } else if (type.rfind(postTo, 0) == 0) {
+        wording = {"Not posted", "posted to " + type.substr(postTo.size())};
+    }
+    return Notice{wording.title,
+                  format("%@ could not be %@.", itemsNotHandedOnSubject(), wording.done)};
 }
 
 void ActivityViewController::handOn() {
@@ -118,17 +146,19 @@ void ActivityViewController::handOn() {
         std::string label = format("share-%d", ++n);
         switch (item.kind) {
             case ActivityItem::Kind::Text:
-                keepOutboxFile(Outbox::writeText(entry, label, item.text));
+                keepOutboxFile(Outbox::writeText(entry, label, item.text), "the text");
                 break;
             case ActivityItem::Kind::URL:
-                keepOutboxFile(Outbox::writeText(entry, label + "-url", item.text + "\n"));
+                keepOutboxFile(Outbox::writeText(entry, label + "-url", item.text + "\n"),
+                               "the link");
                 break;
             case ActivityItem::Kind::Image:
-                keepOutboxFile(Outbox::writePNG(entry, label, item.image));
+                keepOutboxFile(Outbox::writePNG(entry, label, item.image), "the picture");
                 break;
             case ActivityItem::Kind::File:
                 keepOutboxFile(
-                    Outbox::copyFile(entry, label + "-" + fileName(item.text), item.text));
+                    Outbox::copyFile(entry, label + "-" + fileName(item.text), item.text),
+                    fileName(item.text));
                 break;
         }
     }

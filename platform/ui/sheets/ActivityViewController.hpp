@@ -3,7 +3,8 @@
 // and the activities a person can choose for them, less the excluded ones.
 // Choosing one (or cancelling) dismisses the sheet, then the completion hears
 // the activity type and whether it was completed. The items are left in the
-// Outbox when the sheet is first shown.
+// Outbox when the sheet is first shown; an activity chosen for items that
+// could not be left there is not completed, and the device says which.
 
 #include <functional>
 #include <memory>
@@ -78,6 +79,8 @@ class ActivityViewController : public SystemSheet {
     void buttonPressed(const std::string& title) override;
     void handOn() override;
     SheetPlacement placement() const override { return SheetPlacement::Bottom; }
+    // "The picture could not be sent with Message."
+    std::optional<Notice> noticeForChoice(const ActivityType& type) const override;
 
   private:
     std::vector<ActivityItem> items_;

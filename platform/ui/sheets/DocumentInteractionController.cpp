@@ -1,6 +1,7 @@
 #include "platform/ui/sheets/DocumentInteractionController.hpp"
 
 #include "platform/foundation/FileManager.hpp"
+#include "platform/foundation/Format.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
@@ -72,7 +73,7 @@ std::string DocumentOptionsMenu::sheetMessage() const {
 }
 
 std::vector<SheetButton> DocumentOptionsMenu::buttons() const {
-    return {{"Save to Files"}, {"Open in Another App"}, {kCancelTitle, SheetButtonStyle::Cancel}};
+    return {{kSaveTitle}, {kOpenTitle}, {kCancelTitle, SheetButtonStyle::Cancel}};
 }
 
 void DocumentOptionsMenu::buttonPressed(const std::string& title) {
@@ -84,8 +85,18 @@ void DocumentOptionsMenu::buttonPressed(const std::string& title) {
 
 void DocumentOptionsMenu::handOn() {
     int entry = Outbox::nextEntry();
-    keepOutboxFile(Outbox::copyFile(entry, "document-" + fileName(controller_->filePath()),
-                                    controller_->filePath()));
+    const std::string name = fileName(controller_->filePath());
+    keepOutboxFile(Outbox::copyFile(entry, "document-" + name, controller_->filePath()), name);
+}
+
+std::optional<SystemSheet::Notice> DocumentOptionsMenu::noticeForChoice(
+    const std::string& option) const {
+    if (option == kOpenTitle) {
+        return Notice{"Not opened",
+                      format("%@ could not be opened in another app.", itemsNotHandedOnSubject())};
+    }
+    return Notice{"Not saved",
+                  format("%@ could not be saved to Files.", itemsNotHandedOnSubject())};
 }
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 // Hands a file to another app: the options menu of what can be done with the
 // file, shown from a rectangle of a view. The menu is a sheet of its own
 // (DocumentOptionsMenu); the file is copied into the Outbox when the menu is
-// first shown.
+// first shown, and a place chosen for a file that could not be copied there
+// is told it was not saved or opened.
 
 #include <memory>
 #include <string>
@@ -71,6 +72,8 @@ class DocumentOptionsMenu : public SystemSheet {
   public:
     explicit DocumentOptionsMenu(std::shared_ptr<DocumentInteractionController> controller);
 
+    static constexpr const char* kSaveTitle = "Save to Files";
+    static constexpr const char* kOpenTitle = "Open in Another App";
     static constexpr const char* kCancelTitle = "Cancel";
     const std::shared_ptr<DocumentInteractionController>& controller() const { return controller_; }
     // What was chosen, "" until then or when cancelled.
@@ -85,6 +88,8 @@ class DocumentOptionsMenu : public SystemSheet {
     void buttonPressed(const std::string& title) override;
     void handOn() override;
     SheetPlacement placement() const override { return SheetPlacement::Bottom; }
+    // "velmorant.kml could not be saved to Files."
+    std::optional<Notice> noticeForChoice(const std::string& option) const override;
 
   private:
     // The menu keeps its controller while it is shown, as the platform does.

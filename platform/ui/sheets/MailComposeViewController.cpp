@@ -67,20 +67,37 @@ std::vector<SheetButton> MailComposeViewController::buttons() const {
 }
 
 void MailComposeViewController::buttonPressed(const std::string& title) {
-    if (title == kSendTitle) {
-        finish(MailComposeResult::Sent);
-    } else if (title == kSaveTitle) {
-        finish(MailComposeResult::Saved);
-    } else {
+    if (title == kCancelTitle) {
         finish(MailComposeResult::Cancelled);
+        return;
     }
+    const bool send = title == kSendTitle;
+    // A mail the device could not keep whole was neither sent nor saved.
+    if (!itemsNotHandedOn().empty()) {
+        finishWithError(
+            MailComposeResult::Failed,
+            send ? "The message could not be sent." : "The message could not be saved as a draft.");
+        return;
+    }
+    finish(send ? MailComposeResult::Sent : MailComposeResult::Saved);
+}
+
+std::optional<SystemSheet::Notice> MailComposeViewController::noticeForChoice(
+    const std::string& button) const {
+    if (button == kSendTitle)
+        return Notice{"Not sent", "The mail could not be sent."};
+    return Notice{"Not saved", "The mail could not be saved as a draft."};
 }
 
 void MailComposeViewController::finish(MailComposeResult result) {
+    finishWithError(result, result == MailComposeResult::Failed
+                                ? std::optional<std::string>("The message could not be sent.")
+                                : std::nullopt);
+}
+
+void MailComposeViewController::finishWithError(MailComposeResult result,
+                                                const std::optional<std::string>& error) {
     result_ = result;
-    std::optional<std::string> error;
-    if (result == MailComposeResult::Failed)
-        error = "The message could not be sent.";
     auto keep = shared_from_this();
     if (auto d = mailComposeDelegate())
         d->mailComposeControllerDidFinish(*this, result, error);
@@ -103,9 +120,10 @@ std::string MailComposeViewController::emlText() const {
 
 void MailComposeViewController::handOn() {
     int entry = Outbox::nextEntry();
-    keepOutboxFile(Outbox::writeText(entry, "mail", emlText(), "eml"));
+    keepOutboxFile(Outbox::writeText(entry, "mail", emlText(), "eml"), "the mail");
     for (const auto& a : attachments_) {
-        keepOutboxFile(Outbox::writeBytes(entry, "mail-attachment-" + a.fileName, a.data));
+        keepOutboxFile(Outbox::writeBytes(entry, "mail-attachment-" + a.fileName, a.data),
+                       a.fileName);
     }
 }
 

@@ -3,7 +3,8 @@
 // app, then Send, Save Draft or Cancel pressed by a person. As on the
 // platform the composer does not close itself: its delegate hears the
 // result and dismisses it. The message is left in the Outbox as an
-// .eml-style text (attachments beside it) when the composer is first shown.
+// .eml-style text (attachments beside it) when the composer is first shown;
+// a message that could not be left there whole fails to send or save.
 
 #include <cstdint>
 #include <memory>
@@ -78,8 +79,12 @@ class MailComposeViewController : public SystemSheet {
   protected:
     void buttonPressed(const std::string& title) override;
     void handOn() override;
+    // "The mail could not be sent."
+    std::optional<Notice> noticeForChoice(const std::string& button) const override;
 
   private:
+    void finishWithError(MailComposeResult result, const std::optional<std::string>& error);
+
     std::vector<std::string> to_;
     std::string subject_;
     std::string body_;

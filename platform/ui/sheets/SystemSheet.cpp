@@ -9,6 +9,8 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+#include "platform/ui/sheets/AlertController.hpp"
 
 namespace platform {
 namespace {
@@ -172,6 +174,8 @@ void SystemSheet::viewDidDisappear(bool animated) {
                                     return !s || s.get() == this;
                                 }),
                  sheets.end());
+    if (!choosing_)
+        sayNotice();
 }
 
 bool SystemSheet::answer(const std::string& buttonTitle) {
@@ -180,15 +184,22 @@ bool SystemSheet::answer(const std::string& buttonTitle) {
         return false;
     }
     auto list = buttons();
-    bool found = std::any_of(list.begin(), list.end(),
-                             [&](const SheetButton& b) { return b.title == buttonTitle; });
-    if (!found) {
+    auto pressed = std::find_if(list.begin(), list.end(),
+                                [&](const SheetButton& b) { return b.title == buttonTitle; });
+    if (pressed == list.end()) {
         log("The %@ sheet has no button \"%@\"", kind(), buttonTitle);
         return false;
     }
     // The pressed sheet may be let go of by its owner while it acts.
     auto keep = shared_from_this();
+    if (pressed->style != SheetButtonStyle::Cancel && !notHandedOn_.empty())
+        notice_ = noticeForChoice(buttonTitle);
+    choosing_ = true;
     buttonPressed(buttonTitle);
+    choosing_ = false;
+    // A sheet still sliding away says it once it is off the screen.
+    if (appearance() != Appearance::Disappearing)
+        sayNotice();
     return true;
 }
 
@@ -201,9 +212,40 @@ bool SystemSheet::answerOther(const std::string& answer) {
     return takeOtherAnswer(answer);
 }
 
-void SystemSheet::keepOutboxFile(const std::optional<std::string>& path) {
-    if (path)
+void SystemSheet::keepOutboxFile(const std::optional<std::string>& path, const std::string& item) {
+    if (path) {
         outboxFiles_.push_back(*path);
+    } else if (std::find(notHandedOn_.begin(), notHandedOn_.end(), item) == notHandedOn_.end()) {
+        notHandedOn_.push_back(item);
+    }
+}
+
+std::string SystemSheet::itemsNotHandedOnSubject() const {
+    std::string subject;
+    for (size_t i = 0; i < notHandedOn_.size(); ++i) {
+        if (i > 0)
+            subject += i + 1 == notHandedOn_.size() ? " and " : ", ";
+        subject += notHandedOn_[i];
+    }
+    // "the picture" starts a sentence in capitals; a file's name keeps its own.
+    if (subject.rfind("the ", 0) == 0)
+        subject[0] = 'T';
+    return subject;
+}
+
+void SystemSheet::sayNotice() {
+    if (!notice_)
+        return;
+    const Notice notice = *notice_;
+    notice_.reset();
+    log("Alert \"%@\": %@", notice.title, notice.message);
+    std::shared_ptr<Window> window = Application::shared().keyWindow();
+    std::shared_ptr<ViewController> top = window ? window->topPresentedViewController() : nullptr;
+    if (!top)
+        return;
+    auto alert = AlertController::make(notice.title, notice.message, AlertControllerStyle::Alert);
+    alert->addAction(AlertAction::make("OK", AlertActionStyle::Default));
+    top->present(alert, true);
 }
 
 std::vector<std::shared_ptr<SystemSheet>> SystemSheet::presentedSheets() {

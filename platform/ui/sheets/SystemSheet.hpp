@@ -5,7 +5,8 @@
 // A person presses the buttons; a script or a test answers by button title.
 // The sheets on the screen are listed so the simulator can find them, and
 // each sheet leaves what the app handed it in the Outbox the first time it
-// is shown.
+// is shown. What it could not leave there is said once a person chooses
+// where to send it: an alert after the sheet has gone.
 
 #include <memory>
 #include <optional>
@@ -53,6 +54,9 @@ class SystemSheet : public ViewController {
 
     // The files this sheet left in the Outbox.
     const std::vector<std::string>& outboxFiles() const { return outboxFiles_; }
+    // The items it could not leave there, named as a person reads them
+    // ("velmorant.kml", "the picture"), each name once, in the order handed.
+    const std::vector<std::string>& itemsNotHandedOn() const { return notHandedOn_; }
 
     // The sheets presented now, the earliest first.
     static std::vector<std::shared_ptr<SystemSheet>> presentedSheets();
@@ -72,6 +76,12 @@ class SystemSheet : public ViewController {
     void viewDidDisappear(bool animated) final;
 
   protected:
+    // What the device says in an alert.
+    struct Notice {
+        std::string title;
+        std::string message;
+    };
+
     // A button was pressed (its title is one of buttons()).
     virtual void buttonPressed(const std::string& title) = 0;
     // Runs once, the first time the sheet is about to appear: the place to
@@ -84,13 +94,31 @@ class SystemSheet : public ViewController {
     virtual std::shared_ptr<View> panelContent(double width, double maxHeight) { return nullptr; }
     // Takes an answer that is no button's title (see answerOther).
     virtual bool takeOtherAnswer(const std::string& answer) { return false; }
-    void keepOutboxFile(const std::optional<std::string>& path);
+    // Keeps the path of a file left in the Outbox; without a path the item,
+    // named as a person reads it, was not handed on.
+    void keepOutboxFile(const std::optional<std::string>& path, const std::string& item);
+    // What the device says when a person chooses the button (not a cancel
+    // one) while items were not handed on; nothing by default. The alert
+    // comes once the sheet is off the screen and the app has heard the
+    // choice, over whatever is on top then.
+    virtual std::optional<Notice> noticeForChoice(const std::string& buttonTitle) const {
+        return std::nullopt;
+    }
+    // The items not handed on as the subject of a sentence: "The picture and
+    // the text", "velmorant.kml".
+    std::string itemsNotHandedOnSubject() const;
     // Draws the panel again after its texts or buttons changed on the screen.
     void refreshPanel();
 
   private:
+    void sayNotice();
+
     std::vector<std::string> outboxFiles_;
+    std::vector<std::string> notHandedOn_;
     bool handedOn_ = false;
+    // A choice is being acted on: its notice waits until the app has heard it.
+    bool choosing_ = false;
+    std::optional<Notice> notice_;
 };
 
 }  // namespace platform

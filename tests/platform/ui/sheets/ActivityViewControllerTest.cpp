@@ -1,10 +1,13 @@
 // The share sheet offers the device's activities less the excluded ones; an
-// excluded one cannot be chosen; cancelling completes with nothing done.
+// excluded one cannot be chosen; cancelling completes with nothing done; an
+// activity chosen for items that could not be handed on is said not done.
 
 #include "platform/ui/sheets/ActivityViewController.hpp"
 
 #include "platform/foundation/Format.hpp"
+#include "platform/graphics/Canvas.hpp"
 #include "tests/platform/ui/sheets/SheetFixture.hpp"
+#include "tests/support/FileSizeLimit.hpp"
 
 using namespace platform;
 
@@ -23,6 +26,21 @@ const std::vector<ActivityType> kAppExclusions = {ActivityTypePrint,
                                                   ActivityTypePostToTencentWeibo,
                                                   ActivityTypeAirDrop,
                                                   ActivityTypeOpenInIBooks};
+
+// A picture whose PNG does not shrink: 64 × 64 pixels of noise, over 12 kB.
+Image noise() {
+    return Image::draw({64, 64}, 1, Image::Opacity::Opaque, [](Canvas& c) {
+        uint32_t state = 12345;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                state = state * 1664525u + 1013904223u;
+                c.fillRect(Rect(x, y, 1, 1),
+                           Color::rgba((state >> 24) / 255.0, ((state >> 16) & 0xff) / 255.0,
+                                       ((state >> 8) & 0xff) / 255.0));
+            }
+        }
+    });
+}
 
 }  // namespace
 
@@ -59,4 +77,76 @@ TEST_F(ActivityViewControllerTest, ItemsAreLeftOnceHoweverOftenTheSheetAppears) 
     ASSERT_TRUE(share->answer("Cancel"));
     present(share);
     EXPECT_EQ(outboxNames(), std::vector<std::string>{"001-share-1.txt"});
+}
+
+// Was: with an Outbox that could not be written the share went on as if sent:
+// the picture (or everything) was dropped without a word and the completion
+// heard the activity done.
+TEST_F(ActivityViewControllerTest, ItemsNotHandedOnAreSaidAfterTheChoice) {
+    enum class Outbox { Writable, AFile, Full };
+    const std::string kml = appendPathComponent(documentsDirectory(), "velmorant.kml");
+    ASSERT_TRUE(FileManager::writeAtomically(kml, "<kml/>"));
+    const Image picture = noise();
+    ASSERT_GT(picture.pngData().size(), 12000u);
+    const std::vector<ActivityItem> textShare = {ActivityItem::makeText("Field\n"),
+                                                 ActivityItem::makeImage(picture),
+                                                 ActivityItem::makeText("1 48.200, -1.500\n")};
+    struct Row {
+        const char* name;
+        std::vector<ActivityItem> items;
+        Outbox outbox;
+        ActivityType chosen;
+        const char* heard;
+        const char* said;  // "" when nothing is
+    };
+    const Row rows[] = {
+        {"nothing written: each kind named once", textShare, Outbox::AFile, ActivityTypeMessage,
+         "Message 0", "Not sent / The text and the picture could not be sent with Message."},
+        {"a full disk keeps the texts, not the picture", textShare, Outbox::Full, ActivityTypeMail,
+         "Mail 0", "Not sent / The picture could not be sent with Mail."},
+        {"a link and a file, copied",
+         {ActivityItem::makeURL("https://example.org/app"), ActivityItem::makeFile(kml)},
+         Outbox::AFile,
+         ActivityTypeCopyToPasteboard,
+         "CopyToPasteboard 0",
+         "Not copied / The link and velmorant.kml could not be copied."},
+        {"printed",
+         {ActivityItem::makeText("Field\n")},
+         Outbox::AFile,
+         ActivityTypePrint,
+         "Print 0",
+         "Not printed / The text could not be printed."},
+        {"cancelled: nothing is said", textShare, Outbox::AFile, "Cancel", " 0", ""},
+        {"everything handed on: nothing is said", textShare, Outbox::Writable, ActivityTypeMessage,
+         "Message 1", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        unblockOutbox();
+        if (row.outbox == Outbox::AFile)
+            blockOutbox();
+        std::string heard;
+        auto share = std::make_shared<ActivityViewController>(row.items);
+        share->setCompletionWithItemsHandler([&](const ActivityType& type, bool done) {
+            heard = format("%@ %d", type, done);
+            // The app hears the choice before the device says anything.
+            EXPECT_EQ(sheettest::shownAlert(), "");
+        });
+        {
+            // Room for the texts (a few bytes each), not for the picture.
+            std::optional<testsupport::FileSizeLimit> fullDisk;
+            if (row.outbox == Outbox::Full) {
+                fullDisk.emplace(4096);
+                ASSERT_TRUE(fullDisk->active());
+            }
+            present(share);
+        }
+        ASSERT_TRUE(share->answer(row.chosen));
+        EXPECT_EQ(heard, row.heard);
+        RunLoop::main().advance(0.5);
+        EXPECT_EQ(sheettest::shownAlert(), row.said);
+        if (*row.said)
+            sheettest::pressAlertOK();
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+    }
 }

@@ -1,11 +1,15 @@
 // The document options menu is shown only for a file that is there and from
 // a view in a window; it remembers where it was shown from, copies the file
-// into the Outbox and tells its delegate when it goes.
+// into the Outbox, tells its delegate when it goes, and a place chosen for a
+// file it could not copy is told it was not saved or opened.
 
 #include "platform/ui/sheets/DocumentInteractionController.hpp"
 
+#include <optional>
+
 #include "platform/foundation/FileManager.hpp"
 #include "tests/platform/ui/sheets/SheetFixture.hpp"
+#include "tests/support/FileSizeLimit.hpp"
 
 using namespace platform;
 
@@ -22,6 +26,8 @@ struct Delegate : DocumentInteractionControllerDelegate {
     void documentInteractionControllerDidDismissOptionsMenu(
         DocumentInteractionController&) override {
         heard.push_back("did dismiss");
+        // The app hears the menu go before the device says anything.
+        EXPECT_EQ(sheettest::shownAlert(), "");
     }
 };
 
@@ -66,4 +72,55 @@ TEST_F(DocumentInteractionControllerTest, TheMenuOutlivesADroppedControllerAndTe
     EXPECT_EQ(menu->chosenOption(), "");
     EXPECT_EQ(delegate->heard, (std::vector<std::string>{"will present", "did dismiss"}));
     EXPECT_EQ(outboxText("001-document-velmorant.kml"), "<kml/>");
+}
+
+// Was: "Save to Files" with an Outbox that could not be written showed
+// nothing and saved nothing; only the log knew.
+TEST_F(DocumentInteractionControllerTest, AFileNotCopiedIsSaidNotSavedOrOpened) {
+    enum class Outbox { Writable, AFile, Full };
+    const std::string path = appendPathComponent(documentsDirectory(), "velmorant.kml");
+    ASSERT_TRUE(FileManager::writeAtomically(path, std::string(8192, 'k')));
+    struct Row {
+        const char* name;
+        Outbox outbox;
+        const char* chosen;
+        const char* said;  // "" when nothing is
+    };
+    const Row rows[] = {
+        {"saved to Files", Outbox::AFile, "Save to Files",
+         "Not saved / velmorant.kml could not be saved to Files."},
+        {"a full disk", Outbox::Full, "Save to Files",
+         "Not saved / velmorant.kml could not be saved to Files."},
+        {"opened in another app", Outbox::AFile, "Open in Another App",
+         "Not opened / velmorant.kml could not be opened in another app."},
+        {"cancelled: nothing is said", Outbox::AFile, "Cancel", ""},
+        {"copied: nothing is said", Outbox::Writable, "Save to Files", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        unblockOutbox();
+        if (row.outbox == Outbox::AFile)
+            blockOutbox();
+        auto delegate = std::make_shared<Delegate>();
+        auto doc = DocumentInteractionController::make(path);
+        // The menu's title; the alert names the file.
+        doc->name = "Velmorant";
+        doc->setDelegate(delegate);
+        {
+            std::optional<testsupport::FileSizeLimit> fullDisk;
+            if (row.outbox == Outbox::Full) {
+                fullDisk.emplace(4096);
+                ASSERT_TRUE(fullDisk->active());
+            }
+            ASSERT_TRUE(doc->presentOptionsMenuFromRect(Rect(0, 0, 10, 10), screen->view(), true));
+            RunLoop::main().advance(0.5);
+        }
+        ASSERT_TRUE(doc->optionsMenu()->answer(row.chosen));
+        EXPECT_EQ(delegate->heard, (std::vector<std::string>{"will present", "did dismiss"}));
+        RunLoop::main().advance(0.5);
+        EXPECT_EQ(sheettest::shownAlert(), row.said);
+        if (*row.said)
+            sheettest::pressAlertOK();
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+    }
 }

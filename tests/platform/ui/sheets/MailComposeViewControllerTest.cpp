@@ -1,15 +1,34 @@
-// The composer stays on the screen until its delegate dismisses it, and its
-// Outbox message lists the attachments it left beside it.
+// The composer stays on the screen until its delegate dismisses it, its
+// Outbox message lists the attachments it left beside it, and a message it
+// could not leave there whole fails, which the device says.
 
 #include "platform/ui/sheets/MailComposeViewController.hpp"
 
+#include <optional>
+
+#include "platform/foundation/Format.hpp"
 #include "tests/platform/ui/sheets/SheetFixture.hpp"
+#include "tests/support/FileSizeLimit.hpp"
 
 using namespace platform;
 
 namespace {
 
 using MailComposeViewControllerTest = sheettest::SheetTest;
+
+// Hears the result and dismisses the composer as the app's settings screen
+// does: sliding away.
+struct Dismisser : MailComposeViewControllerDelegate {
+    bool dismisses = true;
+    std::string heard;
+    void mailComposeControllerDidFinish(MailComposeViewController& controller,
+                                        MailComposeResult result,
+                                        const std::optional<std::string>& error) override {
+        heard = format("%d %@", static_cast<int>(result), error.value_or("-"));
+        if (dismisses)
+            controller.dismiss(true);
+    }
+};
 
 }  // namespace
 
@@ -37,4 +56,67 @@ TEST_F(MailComposeViewControllerTest, AttachmentsAreLeftBesideTheMessage) {
               "Content-Type: text/html; charset=utf-8\r\n"
               "X-Attachment: velmorant.kml (application/vnd.google-earth.kml+xml, 6 bytes)\r\n"
               "\r\n<p>See the file.</p>");
+}
+
+// Was: a mail the Outbox could not take was reported Sent (or Saved) and
+// nothing was said.
+TEST_F(MailComposeViewControllerTest, AMailNotKeptWholeFailsAndIsSaidNotSent) {
+    enum class Outbox { Writable, AFile, Full };
+    struct Row {
+        const char* name;
+        Outbox outbox;
+        bool dismissed;  // by its delegate
+        const char* pressed;
+        const char* heard;  // the result's number and the error
+        const char* said;   // "" when nothing is
+    };
+    const Row rows[] = {
+        {"sent", Outbox::AFile, true, "Send", "3 The message could not be sent.",
+         "Not sent / The mail could not be sent."},
+        {"saved as a draft", Outbox::AFile, true, "Save Draft",
+         "3 The message could not be saved as a draft.",
+         "Not saved / The mail could not be saved as a draft."},
+        {"the attachment past a full disk", Outbox::Full, true, "Send",
+         "3 The message could not be sent.", "Not sent / The mail could not be sent."},
+        {"said over a composer its delegate keeps", Outbox::AFile, false, "Send",
+         "3 The message could not be sent.", "Not sent / The mail could not be sent."},
+        {"cancelled: nothing is said", Outbox::AFile, true, "Cancel", "0 -", ""},
+        {"kept whole: sent", Outbox::Writable, true, "Send", "2 -", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        unblockOutbox();
+        if (row.outbox == Outbox::AFile)
+            blockOutbox();
+        auto delegate = std::make_shared<Dismisser>();
+        delegate->dismisses = row.dismissed;
+        auto mail = std::make_shared<MailComposeViewController>();
+        mail->setSubject("Feedback");
+        mail->addAttachmentData(std::vector<uint8_t>(8192, 'k'), "application/octet-stream",
+                                "field.kml");
+        mail->setMailComposeDelegate(delegate);
+        {
+            // Room for the message, not for its attachment.
+            std::optional<testsupport::FileSizeLimit> fullDisk;
+            if (row.outbox == Outbox::Full) {
+                fullDisk.emplace(4096);
+                ASSERT_TRUE(fullDisk->active());
+            }
+            present(mail);
+        }
+        ASSERT_TRUE(mail->answer(row.pressed));
+        EXPECT_EQ(delegate->heard, row.heard);
+        if (row.dismissed) {
+            // Nothing is presented over a composer that is sliding away.
+            EXPECT_EQ(sheettest::shownAlert(), "");
+        }
+        RunLoop::main().advance(1);
+        EXPECT_EQ(sheettest::shownAlert(), row.said);
+        if (*row.said)
+            sheettest::pressAlertOK();
+        EXPECT_EQ(mail->isPresented(), !row.dismissed);
+        if (!row.dismissed)
+            mail->dismiss(false);
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A window showing a plain white screen on fresh services, to present sheets
-// over; and small readers of the Outbox.
+// over; small readers of the Outbox, a way to make it unwritable, and a
+// reader of the alert on the screen.
 
 #include <memory>
 #include <string>
@@ -14,10 +15,26 @@
 #include "platform/ui/View.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/ui/sheets/AlertController.hpp"
 #include "platform/ui/sheets/Outbox.hpp"
 #include "tests/support/FreshServices.hpp"
 
 namespace sheettest {
+
+// The title and message of the alert on the screen ("title / message"), or
+// "" when none is.
+inline std::string shownAlert() {
+    auto alert = platform::SystemSheet::presented<platform::AlertController>();
+    return alert ? alert->title + " / " + alert->message() : "";
+}
+
+// Presses the alert's OK, its only button.
+inline void pressAlertOK() {
+    auto alert = platform::SystemSheet::presented<platform::AlertController>();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->actions().size(), 1u);
+    EXPECT_TRUE(alert->answer("OK"));
+}
 
 class SheetTest : public testsupport::FreshServices {
   protected:
@@ -50,8 +67,24 @@ class SheetTest : public testsupport::FreshServices {
             .value_or("<missing>");
     }
 
+    // The Outbox folder replaced by a plain file, so nothing can be written
+    // in it, whoever runs the test (root writes into a read-only folder).
+    void blockOutbox() {
+        platform::FileManager::removeItem(outboxPath());
+        ASSERT_TRUE(platform::FileManager::writeAtomically(outboxPath(), "not a folder"));
+    }
+    // The Outbox a folder again, empty.
+    void unblockOutbox() {
+        platform::FileManager::removeItem(outboxPath());
+        ASSERT_TRUE(platform::FileManager::createDirectory(outboxPath()));
+    }
+
     std::shared_ptr<platform::ViewController> screen;
     std::shared_ptr<platform::Window> window;
+
+  private:
+    // Not outboxDirectory(), which makes the folder it names.
+    std::string outboxPath() const { return platform::appendPathComponent(home(), "Outbox"); }
 };
 
 }  // namespace sheettest
