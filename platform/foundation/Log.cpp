@@ -131,12 +131,21 @@ LogFile::LogFile(const std::string& path, uint64_t limitBytes) : path_(path) {
     }
     // Appended to, so that the log of an earlier run (one that crashed,
     // say) is still there after the next launch. O_NONBLOCK: a FIFO at the
-    // path must not hold the launch until something reads it. Read too, to
-    // keep the newest lines when the file is cut.
+    // path must not hold the launch until something reads it. O_NOFOLLOW:
+    // the log is the app's own file, and a link at its name leads to a
+    // person's file (which the trim would cut) or, dangling, to a name the
+    // open would create. Read too, to keep the newest lines when the file
+    // is cut.
     int fd =
-        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+        ::open(path.c_str(),
+               O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
-        problem_ = std::strerror(errno);
+        const int error = errno;
+        // A link (not followed: ELOOP) or a folder (EISDIR) at the name is
+        // reported as a FIFO, which does open, is below.
+        struct stat st {};
+        const bool notAFile = ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+        problem_ = notAFile ? "it is not a regular file" : std::strerror(error);
         return;
     }
     struct stat st {};

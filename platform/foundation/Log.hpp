@@ -39,10 +39,10 @@ class LogCapture {
 
 // While alive, the log's lines are added to the end of a file instead of
 // standard error, each written out at once so that a crash loses none. Only
-// a regular file (or a link to one) is written; anything else at the path,
-// or a file that cannot be opened, leaves the log on standard error
-// (isOpen() then answers false, problem() says why). One at a time: a second
-// one while one is open keeps the first's file.
+// a regular file is written; anything else at the path (a link, which is not
+// followed, a folder, a FIFO), or a file that cannot be opened, leaves the
+// log on standard error (isOpen() then answers false, problem() says why).
+// One at a time: a second one while one is open keeps the first's file.
 //
 // Every run adds to the file, so it is kept bounded: when it grows past
 // `limitBytes` (at the start or while writing) only its newest half is kept.

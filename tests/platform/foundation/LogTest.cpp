@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ std::vector<std::string> linesOf(const std::string& path) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 uint64_t sizeOf(const std::string& path) {
@@ -97,28 +103,78 @@ TEST_F(LogTest, ALogPastItsBoundKeepsItsNewestWholeLines) {
 }
 
 // Was: a FIFO at the log's name held the launch until something read it; a
-// folder there was only ever reported as the open's failure. The child is
-// ended by its alarm if it waits.
+// folder there was only ever reported as the open's failure; a link was
+// written through, and the trim cut a person's 3 MB of notes behind it to
+// their newest 1 MB. The child is ended by its alarm if it waits.
 TEST_F(LogTest, WhatIsNotAFileIsNoLogAndNothingWaitsForIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    enum class At { Fifo, Folder, LinkToNotes, LinkToFolder, DanglingLink };
+    const struct {
+        At at;
+        const char* name;
+    } rows[] = {
+        {At::Fifo, "a FIFO"},
+        {At::Folder, "a folder"},
+        {At::LinkToNotes, "a link to a person's notes"},
+        {At::LinkToFolder, "a link to a folder"},
+        {At::DanglingLink, "a link to nothing"},
+    };
+    // The person's own things, outside the app's folders: 3,000,000 bytes
+    // of notes (300,000 lines of 10 bytes), past the log's 2 MB bound, and a
+    // folder with a note in it.
+    const std::string mine = home() + "/mine";
+    const std::string notes = mine + "/notes.txt", folder = mine + "/folder";
+    const std::string nothing = mine + "/nothing.txt";
+    std::filesystem::create_directories(folder);
+    writeLines(notes, "n %07d", 300000);
+    writeLines(folder + "/note.txt", "kept %d", 1);
+    ASSERT_EQ(sizeOf(notes), 3000000u);
     EXPECT_EXIT(
         {
             ::alarm(20);
+            const std::string notesBytes = bytesOf(notes);
             int wrong = 0;
-            for (bool fifo : {true, false}) {
+            auto check = [&wrong](bool ok, const char* row, const char* what) {
+                if (!ok) {
+                    std::fprintf(stderr, "%s: %s\n", row, what);
+                    ++wrong;
+                }
+            };
+            for (const auto& row : rows) {
                 std::filesystem::remove_all(logPath());
-                if (fifo ? ::mkfifo(logPath().c_str(), 0600) != 0
-                         : !std::filesystem::create_directory(logPath()))
-                    std::_Exit(2);
+                const char* target = row.at == At::LinkToNotes    ? notes.c_str()
+                                     : row.at == At::LinkToFolder ? folder.c_str()
+                                                                  : nothing.c_str();
+                if (row.at == At::Fifo     ? ::mkfifo(logPath().c_str(), 0600) != 0
+                    : row.at == At::Folder ? !std::filesystem::create_directory(logPath())
+                                           : ::symlink(target, logPath().c_str()) != 0)
+                    std::_Exit(100);
                 {
                     LogFile log(logPath());
-                    wrong += log.isOpen() || log.problem().empty();
+                    check(!log.isOpen(), row.name, "is open");
+                    check(log.problem().find("not a regular file") != std::string::npos, row.name,
+                          log.problem().c_str());
                     platform::log("this line goes to the standard error");
                 }
                 struct stat st {};
-                wrong += ::lstat(logPath().c_str(), &st) != 0 ||
-                         (fifo ? !S_ISFIFO(st.st_mode) : !S_ISDIR(st.st_mode));
+                check(::lstat(logPath().c_str(), &st) == 0, row.name, "is gone");
+                const bool link = row.at != At::Fifo && row.at != At::Folder;
+                check(row.at == At::Fifo     ? S_ISFIFO(st.st_mode)
+                      : row.at == At::Folder ? S_ISDIR(st.st_mode)
+                                             : S_ISLNK(st.st_mode),
+                      row.name, "was replaced");
+                if (link)
+                    check(std::filesystem::read_symlink(logPath()) == target, row.name,
+                          "points elsewhere");
             }
+            check(bytesOf(notes) == notesBytes, "notes", "changed");
+            check(platform::FileManager::contentsOfDirectory(folder) ==
+                      std::vector<std::string>{"note.txt"},
+                  "folder", "changed");
+            check(linesOf(folder + "/note.txt") == std::vector<std::string>{"kept 0"}, "note",
+                  "changed");
+            check(!std::filesystem::exists(std::filesystem::symlink_status(nothing)), "nothing",
+                  "was made");
             std::_Exit(wrong);
         },
         ::testing::ExitedWithCode(0), "this line goes to the standard error");
