@@ -44,6 +44,14 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// Whether `size` bytes written from a file's start stay within the
+// process's file-size limit (ulimit -f); a write past it fails.
+bool fitsUnderFileSizeLimit(uint64_t size) {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+           size <= limit.rlim_cur;
+}
+
 // Keeps the newest half of the limit, from a line's start. The file is cut
 // in place rather than replaced, so another run writing to the same log
 // keeps writing to the file that is there.
@@ -52,20 +60,28 @@ void trim(OpenLog& log) {
     std::vector<char> tail(static_cast<size_t>(std::min(keep, log.sizeBytes)));
     const off_t from = static_cast<off_t>(log.sizeBytes - tail.size());
     ssize_t got = ::pread(log.fd, tail.data(), tail.size(), from);
-    size_t start = 0;
-    if (got > 0) {
-        tail.resize(static_cast<size_t>(got));
-        auto newline = std::find(tail.begin(), tail.end(), '\n');
-        start =
-            newline == tail.end() ? tail.size() : static_cast<size_t>(newline - tail.begin()) + 1;
-    } else {
-        tail.clear();
-    }
+    if (got < 0)
+        return;  // what cannot be read cannot be kept: nothing is cut
+    tail.resize(static_cast<size_t>(got));
+    // A tail with no line break is the end of one long line: it is kept
+    // whole rather than dropped with the line's start.
+    auto newline = std::find(tail.begin(), tail.end(), '\n');
+    const size_t start =
+        newline == tail.end() ? 0 : static_cast<size_t>(newline - tail.begin()) + 1;
+    std::string kept = kDroppedLine;
+    kept.append(tail.begin() + static_cast<long>(start), tail.end());
+    // The file is emptied before the kept text is written back, so a trim
+    // whose text cannot be written would lose the whole log. Under a
+    // file-size limit a write-back that does not fit below it fails (with
+    // ulimit -f 0 nothing fits): the log is then left as it is, and lines
+    // past the limit are dropped as any write past it is. With the bound at
+    // half the limit, the kept text (the marker line and a quarter of the
+    // limit) fits under any limit of 76 bytes or more.
+    if (!fitsUnderFileSizeLimit(kept.size()))
+        return;
     if (::ftruncate(log.fd, 0) != 0)
         return;
     log.sizeBytes = 0;
-    std::string kept = kDroppedLine;
-    kept.append(tail.begin() + static_cast<long>(start), tail.end());
     if (writeAll(log.fd, kept.data(), kept.size()))
         log.sizeBytes = kept.size();
 }

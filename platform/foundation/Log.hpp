@@ -47,8 +47,9 @@ class LogCapture {
 // Every run adds to the file, so it is kept bounded: when it grows past
 // `limitBytes` (at the start or while writing) only its newest half is kept.
 // Under a file-size limit (ulimit -f) the bound is half that limit, so the
-// log never reaches it. A line that cannot be written is dropped; the log
-// never stops the app.
+// log never reaches it; a log whose kept half could not be written back
+// under the limit is left whole. A line that cannot be written is dropped;
+// the log never stops the app.
 class LogFile {
   public:
     static constexpr uint64_t kDefaultLimitBytes = 2 * 1024 * 1024;

@@ -102,6 +102,21 @@ TEST_F(LogTest, ALogPastItsBoundKeepsItsNewestWholeLines) {
     EXPECT_GT(newest.size(), 200u) << "about half the bound is kept";
 }
 
+// Was: a log with no line break past its bound was cut to the marker line
+// alone: the trim looked for a line's start in the kept half, found none and
+// kept none of it.
+TEST_F(LogTest, ALogWithoutLineBreaksKeepsItsNewestHalf) {
+    // 8,000 older bytes, then the newest 2,048: a bound of 4096 keeps
+    // exactly those, after the marker line (56 bytes and its line break).
+    std::ofstream(logPath(), std::ios::binary) << std::string(8000, 'o') << std::string(2048, 'n');
+    {
+        LogFile log(logPath(), 4096);
+        ASSERT_TRUE(log.isOpen());
+    }
+    EXPECT_EQ(sizeOf(logPath()), 57u + 2048u);
+    EXPECT_EQ(linesOf(logPath()), (std::vector<std::string>{kDropped, std::string(2048, 'n')}));
+}
+
 // Was: a FIFO at the log's name held the launch until something read it; a
 // folder there was only ever reported as the open's failure; a link was
 // written through, and the trim cut a person's 3 MB of notes behind it to
@@ -182,7 +197,9 @@ TEST_F(LogTest, WhatIsNotAFileIsNoLogAndNothingWaitsForIt) {
 
 // Was: under a file-size limit (ulimit -f) smaller than the log, every line
 // written past it was lost (or, with the signal's default, the app ended at
-// its first line). The log now stays within half the limit.
+// its first line). The log now stays within half the limit. And was: under
+// ulimit -f 0 the bound came to 2 bytes, the log was emptied and nothing of
+// it could be written back; a log that cannot be cut is now kept whole.
 TEST_F(LogTest, UnderAFileSizeLimitTheLogStaysWithinItAndKeepsWriting) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     writeLines(logPath(), "earlier %05d", 2000);  // 26,000 bytes
@@ -206,6 +223,16 @@ TEST_F(LogTest, UnderAFileSizeLimitTheLogStaysWithinItAndKeepsWriting) {
             }
             std::vector<std::string> lines = linesOf(logPath());
             wrong += lines.empty() || lines.back() != "now 999";
+
+            const std::string before = bytesOf(logPath());
+            limit.rlim_cur = 0;
+            if (before.empty() || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                std::_Exit(3);
+            {
+                LogFile log(logPath());
+                platform::log("a line that cannot be written");
+            }
+            wrong += bytesOf(logPath()) != before;
             std::_Exit(wrong);
         },
         ::testing::ExitedWithCode(0), "");
