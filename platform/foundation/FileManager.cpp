@@ -20,7 +20,10 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-constexpr std::string_view kTemporaryMark = ".tmp-";
+// The app's temporary files are named ".velmorant-tmp-<pid>-<n>": a leading
+// dot and the app's own prefix, which no file of a person's carries, so that
+// the launch's clean-up removes the app's leftovers and nothing else.
+constexpr std::string_view kTemporaryPrefix = ".velmorant-tmp-";
 
 // What stands at a path, in a person's words.
 const char* kindOf(mode_t mode) {
@@ -39,9 +42,13 @@ const char* kindOf(mode_t mode) {
 // name; nothing (logged, no file left) when it cannot be written whole.
 std::optional<std::string> writeTemporary(const std::string& path, const char* data, size_t size) {
     // A name of our own per write, so two writers of the same file never
-    // share a temporary file.
+    // share a temporary file. In the target's folder, so that the rename
+    // stays within one file system; without the target's name, so that a
+    // long one cannot make it too long.
     static std::atomic<uint64_t> counter{0};
-    std::string temp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+    const size_t slash = path.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                       std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
                        std::to_string(++counter);
     // O_EXCL: never write through something already at the temporary name.
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -249,13 +256,13 @@ bool FileManager::moveItem(const std::string& from, const std::string& to) {
 
 namespace {
 
-// The process id of a name "<target>.tmp-<pid>-<n>", or 0 for any other name.
+// The process id of a name ".velmorant-tmp-<pid>-<n>", or 0 for any other
+// name.
 pid_t writerOfTemporaryName(const std::string& name) {
-    size_t mark = name.rfind(kTemporaryMark);
-    if (mark == std::string::npos || mark == 0)
+    if (name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) != 0)
         return 0;
-    size_t pidStart = mark + kTemporaryMark.size();
-    size_t dash = name.find('-', pidStart);
+    const size_t pidStart = kTemporaryPrefix.size();
+    const size_t dash = name.find('-', pidStart);
     auto allDigits = [&](size_t from, size_t to) {
         return to > from && to - from <= 10 &&
                std::all_of(name.begin() + static_cast<long>(from),

@@ -13,13 +13,13 @@ namespace platform {
 
 class FileManager {
   public:
-    // Writes to a temporary file beside the target ("<target>.tmp-<pid>-<n>")
-    // and renames it over the target, so a reader sees the old or the new
-    // content, never a part. The folder must exist. Only a file or a link
-    // (the link itself, never what it points to) is replaced: a folder, a
-    // FIFO or a device at the target is a person's, and the write fails. A
-    // failure is logged with the path and the reason, and leaves no
-    // temporary file.
+    // Writes to a temporary file in the target's folder, named
+    // ".velmorant-tmp-<pid>-<n>", and renames it over the target, so a
+    // reader sees the old or the new content, never a part. The folder must
+    // exist. Only a file or a link (the link itself, never what it points
+    // to) is replaced: a folder, a FIFO or a device at the target is a
+    // person's, and the write fails. A failure is logged with the path and
+    // the reason, and leaves no temporary file.
     [[nodiscard]] static bool writeAtomically(const std::string& path, std::string_view bytes);
     [[nodiscard]] static bool writeAtomically(const std::string& path,
                                               const std::vector<uint8_t>& bytes);
@@ -71,9 +71,10 @@ class FileManager {
     // Renames a file or folder; a failure is logged with the reason.
     [[nodiscard]] static bool moveItem(const std::string& from, const std::string& to);
 
-    // Removes the temporary files that writeAtomically leaves in `folder`
-    // when the writing process is killed: those whose process is gone (one
-    // still running may be writing). Answers how many went.
+    // Removes the temporary files that writeAtomically and writeNewFile leave
+    // in `folder` when the writing process is killed: files under the app's
+    // own temporary name whose process is gone (one still running may be
+    // writing). Any other name is a person's and stays. Answers how many went.
     static size_t removeStaleTemporaryFiles(const std::string& folder);
 
     // The names (not paths) in a folder, sorted; empty when it is no folder.

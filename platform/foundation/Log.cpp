@@ -44,6 +44,14 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// Whether `size` bytes written from a file's start stay within the
+// process's file-size limit (ulimit -f); a write past it fails.
+bool fitsUnderFileSizeLimit(uint64_t size) {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+           size <= limit.rlim_cur;
+}
+
 // Keeps the newest half of the limit, from a line's start. The file is cut
 // in place rather than replaced, so another run writing to the same log
 // keeps writing to the file that is there.
@@ -52,20 +60,28 @@ void trim(OpenLog& log) {
     std::vector<char> tail(static_cast<size_t>(std::min(keep, log.sizeBytes)));
     const off_t from = static_cast<off_t>(log.sizeBytes - tail.size());
     ssize_t got = ::pread(log.fd, tail.data(), tail.size(), from);
-    size_t start = 0;
-    if (got > 0) {
-        tail.resize(static_cast<size_t>(got));
-        auto newline = std::find(tail.begin(), tail.end(), '\n');
-        start =
-            newline == tail.end() ? tail.size() : static_cast<size_t>(newline - tail.begin()) + 1;
-    } else {
-        tail.clear();
-    }
+    if (got < 0)
+        return;  // what cannot be read cannot be kept: nothing is cut
+    tail.resize(static_cast<size_t>(got));
+    // A tail with no line break is the end of one long line: it is kept
+    // whole rather than dropped with the line's start.
+    auto newline = std::find(tail.begin(), tail.end(), '\n');
+    const size_t start =
+        newline == tail.end() ? 0 : static_cast<size_t>(newline - tail.begin()) + 1;
+    std::string kept = kDroppedLine;
+    kept.append(tail.begin() + static_cast<long>(start), tail.end());
+    // The file is emptied before the kept text is written back, so a trim
+    // whose text cannot be written would lose the whole log. Under a
+    // file-size limit a write-back that does not fit below it fails (with
+    // ulimit -f 0 nothing fits): the log is then left as it is, and lines
+    // past the limit are dropped as any write past it is. With the bound at
+    // half the limit, the kept text (the marker line and a quarter of the
+    // limit) fits under any limit of 76 bytes or more.
+    if (!fitsUnderFileSizeLimit(kept.size()))
+        return;
     if (::ftruncate(log.fd, 0) != 0)
         return;
     log.sizeBytes = 0;
-    std::string kept = kDroppedLine;
-    kept.append(tail.begin() + static_cast<long>(start), tail.end());
     if (writeAll(log.fd, kept.data(), kept.size()))
         log.sizeBytes = kept.size();
 }
@@ -131,12 +147,21 @@ LogFile::LogFile(const std::string& path, uint64_t limitBytes) : path_(path) {
     }
     // Appended to, so that the log of an earlier run (one that crashed,
     // say) is still there after the next launch. O_NONBLOCK: a FIFO at the
-    // path must not hold the launch until something reads it. Read too, to
-    // keep the newest lines when the file is cut.
+    // path must not hold the launch until something reads it. O_NOFOLLOW:
+    // the log is the app's own file, and a link at its name leads to a
+    // person's file (which the trim would cut) or, dangling, to a name the
+    // open would create. Read too, to keep the newest lines when the file
+    // is cut.
     int fd =
-        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+        ::open(path.c_str(),
+               O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
-        problem_ = std::strerror(errno);
+        const int error = errno;
+        // A link (not followed: ELOOP) or a folder (EISDIR) at the name is
+        // reported as a FIFO, which does open, is below.
+        struct stat st {};
+        const bool notAFile = ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+        problem_ = notAFile ? "it is not a regular file" : std::strerror(error);
         return;
     }
     struct stat st {};

@@ -39,16 +39,17 @@ class LogCapture {
 
 // While alive, the log's lines are added to the end of a file instead of
 // standard error, each written out at once so that a crash loses none. Only
-// a regular file (or a link to one) is written; anything else at the path,
-// or a file that cannot be opened, leaves the log on standard error
-// (isOpen() then answers false, problem() says why). One at a time: a second
-// one while one is open keeps the first's file.
+// a regular file is written; anything else at the path (a link, which is not
+// followed, a folder, a FIFO), or a file that cannot be opened, leaves the
+// log on standard error (isOpen() then answers false, problem() says why).
+// One at a time: a second one while one is open keeps the first's file.
 //
 // Every run adds to the file, so it is kept bounded: when it grows past
 // `limitBytes` (at the start or while writing) only its newest half is kept.
 // Under a file-size limit (ulimit -f) the bound is half that limit, so the
-// log never reaches it. A line that cannot be written is dropped; the log
-// never stops the app.
+// log never reaches it; a log whose kept half could not be written back
+// under the limit is left whole. A line that cannot be written is dropped;
+// the log never stops the app.
 class LogFile {
   public:
     static constexpr uint64_t kDefaultLimitBytes = 2 * 1024 * 1024;

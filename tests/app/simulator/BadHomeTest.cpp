@@ -109,8 +109,12 @@ TEST_F(BadHomeTest, TheAppRunsSaysOnceWhatIsWrongAndKeepsEveryByte) {
             ASSERT_TRUE(FileManager::writeAtomically(preferences(settingsName), c.settings));
         }
         // Left by a run killed while it wrote the settings (no process 99999999).
-        ASSERT_TRUE(FileManager::writeAtomically(preferences(settingsName + ".tmp-99999999-7"),
+        ASSERT_TRUE(FileManager::writeAtomically(preferences(".velmorant-tmp-99999999-7"),
                                                  "{\"unitarea\""));
+        // A person's files with names like the app's old temporaries. Was:
+        // the launch removed them (the first when no process 2023 ran).
+        ASSERT_TRUE(FileManager::writeAtomically(documents("notes.tmp-2023-12"), "notes"));
+        ASSERT_TRUE(FileManager::writeAtomically(documents("x.tmp-99999999-7"), "x"));
         const auto databaseBytes = FileManager::readFile(documents("velmorant.db"));
 
         platform::LogCapture log;
@@ -133,15 +137,18 @@ TEST_F(BadHomeTest, TheAppRunsSaysOnceWhatIsWrongAndKeepsEveryByte) {
         EXPECT_EQ(countLines(log, "UserDefaults: "), 1);
         EXPECT_EQ(countLines(log, "left by a write that did not finish"), 1);
 
-        // Every byte kept: the database, the thumbnail and the old settings
-        // (moved aside whole); only the stale temporary file is gone.
+        // Every byte kept: the database, the thumbnail, the person's files
+        // and the old settings (moved aside whole); only the stale temporary
+        // file is gone.
         EXPECT_EQ(FileManager::readFile(documents("velmorant.db")), databaseBytes);
         EXPECT_EQ(FileManager::readFile(documents("1.png")), "thumbnail");
+        EXPECT_EQ(FileManager::readFile(documents("notes.tmp-2023-12")), "notes");
+        EXPECT_EQ(FileManager::readFile(documents("x.tmp-99999999-7")), "x");
         std::vector<std::string> asides;
         for (const auto& name : FileManager::contentsOfDirectory(home() + "/Preferences")) {
             if (name.find(".corrupt-") != std::string::npos)
                 asides.push_back(name);
-            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+            EXPECT_EQ(name.find(".velmorant-tmp-"), std::string::npos) << name;
         }
         ASSERT_EQ(asides.size(), 1u);
         if (c.settings.empty())

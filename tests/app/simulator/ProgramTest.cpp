@@ -99,7 +99,7 @@ class ProgramTest : public testsupport::FreshServices {
     std::vector<std::string> temporaries() const {
         std::vector<std::string> found;
         for (const auto& entry : fs::recursive_directory_iterator(home()))
-            if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            if (entry.path().filename().string().find(".velmorant-tmp-") == 0)
                 found.push_back(entry.path().string());
         return found;
     }

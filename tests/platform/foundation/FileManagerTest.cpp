@@ -1,11 +1,14 @@
 #include "platform/foundation/FileManager.hpp"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +25,12 @@ using testsupport::kObstacles;
 namespace {
 
 class FileManagerTest : public testsupport::FreshServices {};
+
+// Ends the process where a write passes the file-size limit, part way
+// through it, as a kill would.
+void endAtTheFileSizeLimit(int) {
+    std::_Exit(7);
+}
 
 TEST_F(FileManagerTest, StandardFoldersLiveInTheChosenHome) {
     struct Row {
@@ -63,29 +72,76 @@ TEST_F(FileManagerTest, WritesReplaceWholeFilesAndLeaveNoTemporaries) {
     EXPECT_FALSE(FileManager::readFile(dir).has_value());  // a folder is no file
 }
 
-// A kill during a write leaves "<target>.tmp-<pid>-<n>"; nothing used to
-// remove it, so every killed run left one more file behind.
-TEST_F(FileManagerTest, TemporaryFilesOfWritersThatAreGoneAreRemoved) {
-    const std::string dir = platform::preferencesDirectory();
-    // 99999999 is above the kernel's largest process id: no such process.
-    const std::string mine = std::to_string(::getpid());
-    const std::vector<std::string> kept = {
-        "settings.json",
-        "settings.json.tmp-" + mine + "-4",  // a writer still running
-        "settings.json.tmp-x-1",             // not a name writeAtomically makes
-        "settings.json.tmp-99999999-",
-        "notes.tmp-99999999-1.txt",
+// A kill during a write leaves the app's ".velmorant-tmp-<pid>-<n>" behind;
+// the launch's clean-up removes those whose writer is gone. Was: it removed
+// every "*.tmp-<digits>-<digits>" whose number was no running process, so a
+// person's notes.tmp-2023-12 went at the next launch.
+TEST_F(FileManagerTest, TheCleanUpRemovesOnlyTheAppsTemporariesOfWritersThatAreGone) {
+    const std::string dir = platform::documentsDirectory();
+    // No process has a number above the kernel's largest.
+    long largestPid = 0;
+    ASSERT_TRUE(std::ifstream("/proc/sys/kernel/pid_max") >> largestPid);
+    const std::string gone = std::to_string(largestPid + 1);
+    const std::string running = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool folder;
+        bool removed;
+    } rows[] = {
+        {"notes.tmp-2023-12", false, false},             // a person's
+        {"x.tmp-99999999-7", false, false},              // the old temporary name, a person's now
+        {".velmorant-tmp-" + gone + "-3", false, true},  // the app's, its writer gone
+        {".velmorant-tmp-" + running + "-4", false, false},  // may be writing still
+        {".velmorant-tmp-" + gone + "-5", true, false},      // a folder is no temporary
+        // Names the app does not make.
+        {".velmorant-tmp-" + gone + "-", false, false},
+        {".velmorant-tmp-x-1", false, false},
+        {".velmorant-tmp-" + gone + "-1.txt", false, false},
+        {"velmorant-tmp-" + gone + "-1", false, false},
+        {"velmorant.db", false, false},
     };
-    for (const auto& name : kept)
-        ASSERT_TRUE(FileManager::writeAtomically(dir + "/" + name, std::string("x")));
-    ASSERT_TRUE(FileManager::writeAtomically(dir + "/settings.json.tmp-99999999-3", "half"));
-    ASSERT_TRUE(FileManager::createDirectory(dir + "/folder.tmp-99999999-1"));
+    for (const auto& row : rows)
+        ASSERT_TRUE(row.folder ? FileManager::createDirectory(dir + "/" + row.name)
+                               : FileManager::writeAtomically(dir + "/" + row.name, "x"));
 
     EXPECT_EQ(FileManager::removeStaleTemporaryFiles(dir), 1u);
-    std::vector<std::string> left = kept;
-    left.push_back("folder.tmp-99999999-1");
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(FileManager::contentsOfDirectory(dir), left);
+    for (const auto& row : rows)
+        EXPECT_EQ(FileManager::fileExists(dir + "/" + row.name), !row.removed) << row.name;
+    EXPECT_EQ(FileManager::contentsOfDirectory(dir).size(), std::size(rows) - 1);
+}
+
+// A run that ends part way through a write (here at the file-size limit,
+// whose signal ends it) leaves its temporary file; the clean-up finds it
+// under the name the write gave it, and the file it was to replace is whole.
+TEST_F(FileManagerTest, TheTemporaryOfAWriteCutShortIsCleanedUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string dir = platform::preferencesDirectory();
+    ASSERT_TRUE(FileManager::writeAtomically(dir + "/settings.json", "old"));
+    // The child runs this test again in a home of its own; it writes in this one.
+    const char* const kDirVariable = "VELMORANT_TEST_CUT_WRITE_DIR";
+    ::setenv(kDirVariable, dir.c_str(), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            ::signal(SIGXFSZ, endAtTheFileSizeLimit);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 4096;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                std::_Exit(2);
+            const char* into = ::getenv(kDirVariable);
+            if (!into)
+                std::_Exit(3);
+            (void)FileManager::writeAtomically(std::string(into) + "/settings.json",
+                                               std::string(8192, 'n'));
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(7), "");
+    ::unsetenv(kDirVariable);
+    ASSERT_EQ(FileManager::contentsOfDirectory(dir).size(), 2u) << "a temporary file is left";
+    EXPECT_EQ(FileManager::removeStaleTemporaryFiles(dir), 1u);
+    EXPECT_EQ(FileManager::contentsOfDirectory(dir), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(FileManager::readFile(dir + "/settings.json"), "old");
 }
 
 TEST_F(FileManagerTest, RemoveAnswersWhetherSomethingWasRemoved) {
