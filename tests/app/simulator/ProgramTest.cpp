@@ -149,4 +149,28 @@ TEST_F(ProgramTest, UnderAFileSizeLimitAShareFailsWithAMessageAndTheAppGoesOn) {
     EXPECT_NE(log.find("screenshot.png: File too large"), std::string::npos) << log;
 }
 
+// Was: a FIFO at the store's journal name, beside a store holding a saved
+// measurement, held every launch inside the store's open for ever.
+TEST_F(ProgramTest, SomethingNotAFileAtTheStoresJournalIsReportedAndTheAppGoesOn) {
+    Finished first = run(shareSession("Save measurement"));
+    ASSERT_TRUE(first.exitedWith(0)) << "status " << first.status << "\n" << first.output;
+    ASSERT_NE(first.output.find("Saved"), std::string::npos) << first.output;
+    const std::string store = readAll(documents("velmorant.db"));
+    ASSERT_FALSE(store.empty());
+    const std::string journal = documents("velmorant.db-journal");
+    ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+
+    Finished r = run(shareSession("Save measurement"));
+    ASSERT_TRUE(r.exitedWith(0)) << "status " << r.status << "\n" << r.output;
+    EXPECT_EQ(r.output.find("Saved"), std::string::npos) << r.output;
+    const std::string log = readAll(home() + "/velmorant.log");
+    EXPECT_NE(log.find("this database is not one the app can read: " + documents("velmorant.db") +
+                       " (" + journal + " is a FIFO)"),
+              std::string::npos)
+        << log;
+    struct stat st {};
+    EXPECT_TRUE(::lstat(journal.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_EQ(readAll(documents("velmorant.db")), store);
+}
+
 }  // namespace
