@@ -51,6 +51,10 @@ function(velmorant_tests name)
     VELMORANT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     VELMORANT_BINARY_DIR="${PROJECT_BINARY_DIR}")
   velmorant_test_code(${name})
+  # At a fixed address a test program starts without relocating its hundreds
+  # of megabytes: under the sanitizers that halves the cost of each of the
+  # suite's some 800 starts (and of the children tests start again).
+  target_link_options(${name} PRIVATE -no-pie)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VELMORANT_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
   velmorant_layering_add(${name} FOLDERS tests/${T_DIR} TESTS_OF ${T_LINKS})
@@ -78,4 +82,7 @@ function(_velmorant_test_flags target)
   # Optimising gtest's long macro-built test bodies was most of a release
   # build's time; the code under test keeps the build type's optimisation.
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>)
+  # Line tables are all a failing test's backtrace needs, and build a quarter
+  # faster than full debug information.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
