@@ -82,7 +82,4 @@ function(_velmorant_test_flags target)
   # Optimising gtest's long macro-built test bodies was most of a release
   # build's time; the code under test keeps the build type's optimisation.
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>)
-  # Line tables are all a failing test's backtrace needs, and build a quarter
-  # faster than full debug information.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
