@@ -7,6 +7,8 @@
 namespace platform {
 namespace {
 
+constexpr const char* kNotSentError = "The message could not be sent.";
+
 bool& mailAccount() {
     static bool can = true;
     return can;
@@ -74,9 +76,8 @@ void MailComposeViewController::buttonPressed(const std::string& title) {
     const bool send = title == kSendTitle;
     // A mail the device could not keep whole was neither sent nor saved.
     if (!itemsNotHandedOn().empty()) {
-        finishWithError(
-            MailComposeResult::Failed,
-            send ? "The message could not be sent." : "The message could not be saved as a draft.");
+        finishWithError(MailComposeResult::Failed,
+                        send ? kNotSentError : "The message could not be saved as a draft.");
         return;
     }
     finish(send ? MailComposeResult::Sent : MailComposeResult::Saved);
@@ -91,7 +92,7 @@ std::optional<SystemSheet::Notice> MailComposeViewController::noticeForChoice(
 
 void MailComposeViewController::finish(MailComposeResult result) {
     finishWithError(result, result == MailComposeResult::Failed
-                                ? std::optional<std::string>("The message could not be sent.")
+                                ? std::optional<std::string>(kNotSentError)
                                 : std::nullopt);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Window.hpp"
 #include "platform/ui/sheets/AlertController.hpp"
 #include "tests/app/simulator/RootScreen.hpp"
+#include "tests/app/simulator/SessionFixture.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/ServiceSettingsFile.hpp"
 
@@ -44,7 +45,7 @@ struct Case {
     std::vector<Step> steps;
 };
 
-class LocateSessionTest : public testsupport::FreshServices,
+class LocateSessionTest : public simulatortest::SessionTest,
                           public ::testing::WithParamInterface<int64_t> {
   protected:
     void SetUp() override {
@@ -52,11 +53,6 @@ class LocateSessionTest : public testsupport::FreshServices,
         testsupport::writeServiceSettings(
             R"({"monitor": {"scheme": "http", "host": "127.0.0.1:9"},
                 "mapKit": {"apiKey": "test-key"}})");
-    }
-
-    void TearDown() override {
-        sim.reset();
-        FreshServices::TearDown();
     }
 
     // A first launch on the engine, past the first-run guide, the map at a
@@ -67,20 +63,8 @@ class LocateSessionTest : public testsupport::FreshServices,
         platform::UserDefaults::standard().setInteger(GetParam(), "unitmaptype");
         platform::UserDefaults::standard().setBool(true, "KEY_APP_SHOW_GUIDE_0");
         ASSERT_TRUE(platform::UserDefaults::standard().synchronize());
-        simulator::Setup setup;
-        setup.home = home();
-        setup.shots = home() + "/Screenshots";
-        setup.makeDelegate = [] { return std::make_shared<VEDelegate>(); };
-        sim = std::make_unique<simulator::Simulator>(setup);
-        ASSERT_TRUE(sim->launch());
+        ASSERT_NO_FATAL_FAILURE(launchApp());
         run({"wait 1", "zoom 15"});
-    }
-
-    void run(const std::vector<std::string>& lines) {
-        for (const auto& line : lines) {
-            simulator::CommandResult r = sim->execute(line);
-            ASSERT_TRUE(r.ok) << line << ": " << r.error;
-        }
     }
 
     bool kit() const { return GetParam() == MapEngineMapViewKit; }
@@ -103,8 +87,6 @@ class LocateSessionTest : public testsupport::FreshServices,
         const platform::KitCameraPosition camera = screen()->gMapView->camera();
         return {camera.zoom, camera.bearing, camera.viewingAngle};
     }
-
-    std::unique_ptr<simulator::Simulator> sim;
 };
 
 TEST_P(LocateSessionTest, TheLocateButtonFollowsTheDevicesLocationState) {

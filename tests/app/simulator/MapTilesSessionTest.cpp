@@ -24,6 +24,7 @@
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "tests/app/simulator/RootScreen.hpp"
+#include "tests/app/simulator/SessionFixture.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/LoopbackTileServer.hpp"
@@ -59,7 +60,7 @@ struct EngineCase {
     const char* attribution;  // empty: none shown
 };
 
-class MapTilesSessionTest : public testsupport::FreshServices,
+class MapTilesSessionTest : public simulatortest::SessionTest,
                             public ::testing::WithParamInterface<EngineCase> {
   protected:
     void SetUp() override {
@@ -80,8 +81,7 @@ class MapTilesSessionTest : public testsupport::FreshServices,
     void TearDown() override {
         if (sim)
             sim->shutdown();
-        sim.reset();
-        FreshServices::TearDown();
+        SessionTest::TearDown();
     }
 
     void launch(int64_t engine) {
@@ -89,19 +89,7 @@ class MapTilesSessionTest : public testsupport::FreshServices,
         // The first-run guide has been seen: its tips would take the taps.
         platform::UserDefaults::standard().setBool(true, "KEY_APP_SHOW_GUIDE_0");
         ASSERT_TRUE(platform::UserDefaults::standard().synchronize());
-        simulator::Setup setup;
-        setup.home = home();
-        setup.shots = shots();
-        setup.makeDelegate = [] { return std::make_shared<VEDelegate>(); };
-        sim = std::make_unique<simulator::Simulator>(setup);
-        ASSERT_TRUE(sim->launch());
-    }
-
-    void run(const std::vector<std::string>& lines) {
-        for (const auto& line : lines) {
-            simulator::CommandResult r = sim->execute(line);
-            ASSERT_TRUE(r.ok) << line << ": " << r.error;
-        }
+        launchApp(nullptr, shots());
     }
 
     // <build>/session-tiles/<engine>, for a person to look at.
@@ -163,7 +151,6 @@ class MapTilesSessionTest : public testsupport::FreshServices,
     }
 
     LoopbackTileServer tiles;
-    std::unique_ptr<simulator::Simulator> sim;
 };
 
 TEST_P(MapTilesSessionTest, TheMapShowsItsTilesUnderTheFieldAfterAWaitAndFromTheCacheOffline) {

@@ -24,6 +24,7 @@
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/sheets/ColorPickerViewController.hpp"
+#include "tests/app/simulator/SessionFixture.hpp"
 #include "tests/platform/graphics/PixelProbe.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/ServiceSettingsFile.hpp"
@@ -31,29 +32,16 @@
 namespace {
 
 using simulator::CommandResult;
-using simulator::Simulator;
 
-class ShapeDetailSessionTest : public testsupport::FreshServices {
+class ShapeDetailSessionTest : public simulatortest::SessionTest {
   protected:
     void SetUp() override {
         FreshServices::SetUp();
         testsupport::writeServiceSettings(
             R"({"monitor": {"scheme": "http", "host": "127.0.0.1:9"}})");
         delegate = std::make_shared<VEDelegate>();
-        simulator::Setup setup;
-        setup.home = home();
-        setup.shots = home() + "/Screenshots";
-        auto made = delegate;
-        setup.makeDelegate = [made] { return made; };
-        sim = std::make_unique<Simulator>(setup);
-        ASSERT_TRUE(sim->launch());
-        run({"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5", "tap 195 600",
-             "wait 0.5"});
-    }
-
-    void TearDown() override {
-        sim.reset();
-        FreshServices::TearDown();
+        ASSERT_NO_FATAL_FAILURE(launchApp(delegate));
+        closeFirstRunGuide();
     }
 
     std::shared_ptr<platform::NavigationController> navigation() const {
@@ -63,13 +51,6 @@ class ShapeDetailSessionTest : public testsupport::FreshServices {
     std::shared_ptr<VelmorantViewController> measuring() const {
         return std::dynamic_pointer_cast<VelmorantViewController>(
             navigation()->viewControllers().front());
-    }
-
-    void run(const std::vector<std::string>& lines) {
-        for (const auto& line : lines) {
-            CommandResult r = sim->execute(line);
-            ASSERT_TRUE(r.ok) << line << ": " << r.error;
-        }
     }
 
     // A triangle measured with the add button, then a finger inside it,
@@ -118,7 +99,6 @@ class ShapeDetailSessionTest : public testsupport::FreshServices {
     }
 
     std::shared_ptr<VEDelegate> delegate;
-    std::unique_ptr<Simulator> sim;
 };
 
 // The picker used to show only "#ECEFF1 alpha 1.00" and Done, so no shape's

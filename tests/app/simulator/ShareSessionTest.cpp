@@ -14,37 +14,19 @@
 #include "platform/foundation/FileManager.hpp"
 #include "platform/foundation/Paths.hpp"
 #include "platform/ui/sheets/SystemSheet.hpp"
-#include "tests/support/FreshServices.hpp"
+#include "tests/app/simulator/SessionFixture.hpp"
 #include "tests/support/ServiceSettingsFile.hpp"
 
 namespace {
 
-class ShareSessionTest : public testsupport::FreshServices {
+class ShareSessionTest : public simulatortest::SessionTest {
   protected:
-    void TearDown() override {
-        sim.reset();
-        FreshServices::TearDown();
-    }
-
     // A first launch past the first-run guide, with a field of three corners.
     void launch() {
-        simulator::Setup setup;
-        setup.home = home();
-        setup.shots = home() + "/Screenshots";
-        setup.makeDelegate = [] { return std::make_shared<VEDelegate>(); };
-        sim = std::make_unique<simulator::Simulator>(setup);
-        ASSERT_TRUE(sim->launch());
-        run({"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5", "tap 195 600",
-             "wait 0.5", "pan 52.4750 13.4000", "zoom 15", "pan 52.4750 13.4000",
-             "tap addMarkerBtn", "pan 52.4760 13.4030", "tap addMarkerBtn", "pan 52.4740 13.4060",
-             "tap addMarkerBtn"});
-    }
-
-    void run(const std::vector<std::string>& lines) {
-        for (const auto& line : lines) {
-            simulator::CommandResult r = sim->execute(line);
-            ASSERT_TRUE(r.ok) << line << ": " << r.error;
-        }
+        ASSERT_NO_FATAL_FAILURE(launchApp());
+        ASSERT_NO_FATAL_FAILURE(closeFirstRunGuide());
+        run({"pan 52.4750 13.4000", "zoom 15", "pan 52.4750 13.4000", "tap addMarkerBtn",
+             "pan 52.4760 13.4030", "tap addMarkerBtn", "pan 52.4740 13.4060", "tap addMarkerBtn"});
     }
 
     // What `texts` prints, a line each.
@@ -56,8 +38,6 @@ class ShareSessionTest : public testsupport::FreshServices {
             shown += line + "\n";
         return shown;
     }
-
-    std::unique_ptr<simulator::Simulator> sim;
 };
 
 // Was: the share went on as if done, and the simulated device said nothing.

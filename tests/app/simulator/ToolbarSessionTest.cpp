@@ -13,16 +13,14 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/widgets/PopTipView.hpp"
+#include "tests/app/simulator/SessionFixture.hpp"
 #include "tests/support/ElevationServer.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/ServiceSettingsFile.hpp"
 
 namespace {
 
-using simulator::CommandResult;
-using simulator::Simulator;
-
-class ToolbarSessionTest : public testsupport::FreshServices {
+class ToolbarSessionTest : public simulatortest::SessionTest {
   protected:
     void SetUp() override {
         FreshServices::SetUp();
@@ -31,36 +29,20 @@ class ToolbarSessionTest : public testsupport::FreshServices {
             R"({"monitor": {"scheme": "http", "host": "127.0.0.1:9"}})");
         elevation = std::make_unique<testsupport::ElevationServer>(2);
         delegate = std::make_shared<VEDelegate>();
-        simulator::Setup setup;
-        setup.home = home();
-        setup.shots = home() + "/Screenshots";
-        auto made = delegate;
-        setup.makeDelegate = [made] { return made; };
-        sim = std::make_unique<Simulator>(setup);
-        ASSERT_TRUE(sim->launch());
-        // The first-run guide's three tips, each closed by a tap, as a person
-        // does.
-        run({"wait 1", "tap 195 600", "wait 0.5", "tap 195 600", "wait 0.5", "tap 195 600",
-             "wait 0.5"});
+        ASSERT_NO_FATAL_FAILURE(launchApp(delegate));
+        closeFirstRunGuide();
     }
 
     void TearDown() override {
         sim.reset();
         elevation.reset();
-        FreshServices::TearDown();
+        SessionTest::TearDown();
     }
 
     std::shared_ptr<VelmorantViewController> screen() const {
         auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
             delegate->window->rootViewController());
         return std::dynamic_pointer_cast<VelmorantViewController>(navigation->topViewController());
-    }
-
-    void run(const std::vector<std::string>& lines) {
-        for (const auto& line : lines) {
-            CommandResult r = sim->execute(line);
-            ASSERT_TRUE(r.ok) << line << ": " << r.error;
-        }
     }
 
     // "tap X Y" on the point's mark on the map.
@@ -75,7 +57,6 @@ class ToolbarSessionTest : public testsupport::FreshServices {
 
     std::unique_ptr<testsupport::ElevationServer> elevation;
     std::shared_ptr<VEDelegate> delegate;
-    std::unique_ptr<Simulator> sim;
 };
 
 TEST_F(ToolbarSessionTest, UndoEraserClearAndPointActionsByFinger) {

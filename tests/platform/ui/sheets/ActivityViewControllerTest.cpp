@@ -5,15 +5,14 @@
 #include "platform/ui/sheets/ActivityViewController.hpp"
 
 #include "platform/foundation/Format.hpp"
-#include "platform/graphics/Canvas.hpp"
 #include "tests/platform/ui/sheets/SheetFixture.hpp"
-#include "tests/support/FileSizeLimit.hpp"
 
 using namespace platform;
 
 namespace {
 
 using ActivityViewControllerTest = sheettest::SheetTest;
+using sheettest::OutboxState;
 
 // The ten types every share sheet of the app leaves out.
 const std::vector<ActivityType> kAppExclusions = {ActivityTypePrint,
@@ -26,21 +25,6 @@ const std::vector<ActivityType> kAppExclusions = {ActivityTypePrint,
                                                   ActivityTypePostToTencentWeibo,
                                                   ActivityTypeAirDrop,
                                                   ActivityTypeOpenInIBooks};
-
-// A picture whose PNG does not shrink: 64 × 64 pixels of noise, over 12 kB.
-Image noise() {
-    return Image::draw({64, 64}, 1, Image::Opacity::Opaque, [](Canvas& c) {
-        uint32_t state = 12345;
-        for (int y = 0; y < 64; ++y) {
-            for (int x = 0; x < 64; ++x) {
-                state = state * 1664525u + 1013904223u;
-                c.fillRect(Rect(x, y, 1, 1),
-                           Color::rgba((state >> 24) / 255.0, ((state >> 16) & 0xff) / 255.0,
-                                       ((state >> 8) & 0xff) / 255.0));
-            }
-        }
-    });
-}
 
 }  // namespace
 
@@ -83,10 +67,9 @@ TEST_F(ActivityViewControllerTest, ItemsAreLeftOnceHoweverOftenTheSheetAppears) 
 // the picture (or everything) was dropped without a word and the completion
 // heard the activity done.
 TEST_F(ActivityViewControllerTest, ItemsNotHandedOnAreSaidAfterTheChoice) {
-    enum class Outbox { Writable, AFile, Full };
     const std::string kml = appendPathComponent(documentsDirectory(), "velmorant.kml");
     ASSERT_TRUE(FileManager::writeAtomically(kml, "<kml/>"));
-    const Image picture = noise();
+    const Image picture = sheettest::noise(64);
     ASSERT_GT(picture.pngData().size(), 12000u);
     const std::vector<ActivityItem> textShare = {ActivityItem::makeText("Field\n"),
                                                  ActivityItem::makeImage(picture),
@@ -94,37 +77,35 @@ TEST_F(ActivityViewControllerTest, ItemsNotHandedOnAreSaidAfterTheChoice) {
     struct Row {
         const char* name;
         std::vector<ActivityItem> items;
-        Outbox outbox;
+        OutboxState outbox;
         ActivityType chosen;
         const char* heard;
         const char* said;  // "" when nothing is
     };
     const Row rows[] = {
-        {"nothing written: each kind named once", textShare, Outbox::AFile, ActivityTypeMessage,
-         "Message 0", "Not sent / The text and the picture could not be sent with Message."},
-        {"a full disk keeps the texts, not the picture", textShare, Outbox::Full, ActivityTypeMail,
-         "Mail 0", "Not sent / The picture could not be sent with Mail."},
+        {"nothing written: each kind named once", textShare, OutboxState::AFile,
+         ActivityTypeMessage, "Message 0",
+         "Not sent / The text and the picture could not be sent with Message."},
+        {"a full disk keeps the texts, not the picture", textShare, OutboxState::Full,
+         ActivityTypeMail, "Mail 0", "Not sent / The picture could not be sent with Mail."},
         {"a link and a file, copied",
          {ActivityItem::makeURL("https://example.org/app"), ActivityItem::makeFile(kml)},
-         Outbox::AFile,
+         OutboxState::AFile,
          ActivityTypeCopyToPasteboard,
          "CopyToPasteboard 0",
          "Not copied / The link and velmorant.kml could not be copied."},
         {"printed",
          {ActivityItem::makeText("Field\n")},
-         Outbox::AFile,
+         OutboxState::AFile,
          ActivityTypePrint,
          "Print 0",
          "Not printed / The text could not be printed."},
-        {"cancelled: nothing is said", textShare, Outbox::AFile, "Cancel", " 0", ""},
-        {"everything handed on: nothing is said", textShare, Outbox::Writable, ActivityTypeMessage,
-         "Message 1", ""},
+        {"cancelled: nothing is said", textShare, OutboxState::AFile, "Cancel", " 0", ""},
+        {"everything handed on: nothing is said", textShare, OutboxState::Writable,
+         ActivityTypeMessage, "Message 1", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        unblockOutbox();
-        if (row.outbox == Outbox::AFile)
-            blockOutbox();
         std::string heard;
         auto share = std::make_shared<ActivityViewController>(row.items);
         share->setCompletionWithItemsHandler([&](const ActivityType& type, bool done) {
@@ -132,15 +113,7 @@ TEST_F(ActivityViewControllerTest, ItemsNotHandedOnAreSaidAfterTheChoice) {
             // The app hears the choice before the device says anything.
             EXPECT_EQ(sheettest::shownAlert(), "");
         });
-        {
-            // Room for the texts (a few bytes each), not for the picture.
-            std::optional<testsupport::FileSizeLimit> fullDisk;
-            if (row.outbox == Outbox::Full) {
-                fullDisk.emplace(4096);
-                ASSERT_TRUE(fullDisk->active());
-            }
-            present(share);
-        }
+        ASSERT_NO_FATAL_FAILURE(showWithOutbox(row.outbox, [&] { present(share); }));
         ASSERT_TRUE(share->answer(row.chosen));
         EXPECT_EQ(heard, row.heard);
         RunLoop::main().advance(0.5);

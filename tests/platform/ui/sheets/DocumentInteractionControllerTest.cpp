@@ -5,17 +5,15 @@
 
 #include "platform/ui/sheets/DocumentInteractionController.hpp"
 
-#include <optional>
-
 #include "platform/foundation/FileManager.hpp"
 #include "tests/platform/ui/sheets/SheetFixture.hpp"
-#include "tests/support/FileSizeLimit.hpp"
 
 using namespace platform;
 
 namespace {
 
 using DocumentInteractionControllerTest = sheettest::SheetTest;
+using sheettest::OutboxState;
 
 struct Delegate : DocumentInteractionControllerDelegate {
     std::vector<std::string> heard;
@@ -77,44 +75,35 @@ TEST_F(DocumentInteractionControllerTest, TheMenuOutlivesADroppedControllerAndTe
 // Was: "Save to Files" with an Outbox that could not be written showed
 // nothing and saved nothing; only the log knew.
 TEST_F(DocumentInteractionControllerTest, AFileNotCopiedIsSaidNotSavedOrOpened) {
-    enum class Outbox { Writable, AFile, Full };
     const std::string path = appendPathComponent(documentsDirectory(), "velmorant.kml");
     ASSERT_TRUE(FileManager::writeAtomically(path, std::string(8192, 'k')));
     struct Row {
         const char* name;
-        Outbox outbox;
+        OutboxState outbox;
         const char* chosen;
         const char* said;  // "" when nothing is
     };
     const Row rows[] = {
-        {"saved to Files", Outbox::AFile, "Save to Files",
+        {"saved to Files", OutboxState::AFile, "Save to Files",
          "Not saved / velmorant.kml could not be saved to Files."},
-        {"a full disk", Outbox::Full, "Save to Files",
+        {"a full disk", OutboxState::Full, "Save to Files",
          "Not saved / velmorant.kml could not be saved to Files."},
-        {"opened in another app", Outbox::AFile, "Open in Another App",
+        {"opened in another app", OutboxState::AFile, "Open in Another App",
          "Not opened / velmorant.kml could not be opened in another app."},
-        {"cancelled: nothing is said", Outbox::AFile, "Cancel", ""},
-        {"copied: nothing is said", Outbox::Writable, "Save to Files", ""},
+        {"cancelled: nothing is said", OutboxState::AFile, "Cancel", ""},
+        {"copied: nothing is said", OutboxState::Writable, "Save to Files", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        unblockOutbox();
-        if (row.outbox == Outbox::AFile)
-            blockOutbox();
         auto delegate = std::make_shared<Delegate>();
         auto doc = DocumentInteractionController::make(path);
         // The menu's title; the alert names the file.
         doc->name = "Velmorant";
         doc->setDelegate(delegate);
-        {
-            std::optional<testsupport::FileSizeLimit> fullDisk;
-            if (row.outbox == Outbox::Full) {
-                fullDisk.emplace(4096);
-                ASSERT_TRUE(fullDisk->active());
-            }
+        ASSERT_NO_FATAL_FAILURE(showWithOutbox(row.outbox, [&] {
             ASSERT_TRUE(doc->presentOptionsMenuFromRect(Rect(0, 0, 10, 10), screen->view(), true));
             RunLoop::main().advance(0.5);
-        }
+        }));
         ASSERT_TRUE(doc->optionsMenu()->answer(row.chosen));
         EXPECT_EQ(delegate->heard, (std::vector<std::string>{"will present", "did dismiss"}));
         RunLoop::main().advance(0.5);

@@ -8,13 +8,13 @@
 
 #include "platform/foundation/Format.hpp"
 #include "tests/platform/ui/sheets/SheetFixture.hpp"
-#include "tests/support/FileSizeLimit.hpp"
 
 using namespace platform;
 
 namespace {
 
 using MailComposeViewControllerTest = sheettest::SheetTest;
+using sheettest::OutboxState;
 
 // Hears the result and dismisses the composer as the app's settings screen
 // does: sliding away.
@@ -61,33 +61,29 @@ TEST_F(MailComposeViewControllerTest, AttachmentsAreLeftBesideTheMessage) {
 // Was: a mail the Outbox could not take was reported Sent (or Saved) and
 // nothing was said.
 TEST_F(MailComposeViewControllerTest, AMailNotKeptWholeFailsAndIsSaidNotSent) {
-    enum class Outbox { Writable, AFile, Full };
     struct Row {
         const char* name;
-        Outbox outbox;
+        OutboxState outbox;
         bool dismissed;  // by its delegate
         const char* pressed;
         const char* heard;  // the result's number and the error
         const char* said;   // "" when nothing is
     };
     const Row rows[] = {
-        {"sent", Outbox::AFile, true, "Send", "3 The message could not be sent.",
+        {"sent", OutboxState::AFile, true, "Send", "3 The message could not be sent.",
          "Not sent / The mail could not be sent."},
-        {"saved as a draft", Outbox::AFile, true, "Save Draft",
+        {"saved as a draft", OutboxState::AFile, true, "Save Draft",
          "3 The message could not be saved as a draft.",
          "Not saved / The mail could not be saved as a draft."},
-        {"the attachment past a full disk", Outbox::Full, true, "Send",
+        {"the attachment past a full disk", OutboxState::Full, true, "Send",
          "3 The message could not be sent.", "Not sent / The mail could not be sent."},
-        {"said over a composer its delegate keeps", Outbox::AFile, false, "Send",
+        {"said over a composer its delegate keeps", OutboxState::AFile, false, "Send",
          "3 The message could not be sent.", "Not sent / The mail could not be sent."},
-        {"cancelled: nothing is said", Outbox::AFile, true, "Cancel", "0 -", ""},
-        {"kept whole: sent", Outbox::Writable, true, "Send", "2 -", ""},
+        {"cancelled: nothing is said", OutboxState::AFile, true, "Cancel", "0 -", ""},
+        {"kept whole: sent", OutboxState::Writable, true, "Send", "2 -", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        unblockOutbox();
-        if (row.outbox == Outbox::AFile)
-            blockOutbox();
         auto delegate = std::make_shared<Dismisser>();
         delegate->dismisses = row.dismissed;
         auto mail = std::make_shared<MailComposeViewController>();
@@ -95,15 +91,7 @@ TEST_F(MailComposeViewControllerTest, AMailNotKeptWholeFailsAndIsSaidNotSent) {
         mail->addAttachmentData(std::vector<uint8_t>(8192, 'k'), "application/octet-stream",
                                 "field.kml");
         mail->setMailComposeDelegate(delegate);
-        {
-            // Room for the message, not for its attachment.
-            std::optional<testsupport::FileSizeLimit> fullDisk;
-            if (row.outbox == Outbox::Full) {
-                fullDisk.emplace(4096);
-                ASSERT_TRUE(fullDisk->active());
-            }
-            present(mail);
-        }
+        ASSERT_NO_FATAL_FAILURE(showWithOutbox(row.outbox, [&] { present(mail); }));
         ASSERT_TRUE(mail->answer(row.pressed));
         EXPECT_EQ(delegate->heard, row.heard);
         if (row.dismissed) {

@@ -13,6 +13,7 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/graphics/Canvas.hpp"
 #include "platform/graphics/Image.hpp"
+#include "tests/platform/ui/sheets/SheetFixture.hpp"
 #include "tests/support/FileSizeLimit.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/Obstacles.hpp"
@@ -27,22 +28,6 @@ using PhotoLibraryTest = testsupport::FreshServices;
 Image greenSquare() {
     return Image::draw({3, 2}, 2, Image::Opacity::Opaque,
                        [](Canvas& c) { c.fillRect(Rect(0, 0, 3, 2), Color::rgba(0, 1, 0)); });
-}
-
-// 128 × 128 pixels of scattered colours: a PNG of about 50 kB, which no
-// compression brings under the full disk's 24 kB.
-Image noise() {
-    return Image::draw({128, 128}, 1, Image::Opacity::Opaque, [](Canvas& c) {
-        uint32_t state = 12345;
-        for (int y = 0; y < 128; ++y) {
-            for (int x = 0; x < 128; ++x) {
-                state = state * 1664525u + 1013904223u;
-                c.fillRect(Rect(x, y, 1, 1),
-                           Color::rgba((state >> 24) / 255.0, ((state >> 16) & 0xff) / 255.0,
-                                       ((state >> 8) & 0xff) / 255.0));
-            }
-        }
-    });
 }
 
 }  // namespace
@@ -97,7 +82,7 @@ TEST_F(PhotoLibraryTest, PicturesAreNumberedOnAfterTheLastOneKept) {
 // disk ended, leaving "photo-0001.png" of 24,576 bytes without its end chunk
 // among the saved pictures, and the save was reported as done.
 TEST_F(PhotoLibraryTest, AFullDiskSavesNothingAndLeavesNoPartOfThePicture) {
-    const Image picture = noise();
+    const Image picture = sheettest::noise(128);
     ASSERT_GT(picture.pngData().size(), 40000u);
     std::optional<std::string> error;
     {
