@@ -4,7 +4,6 @@
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -21,6 +20,7 @@
 #include "platform/foundation/Paths.hpp"
 #include "tests/support/FreshServices.hpp"
 #include "tests/support/Obstacles.hpp"
+#include "tests/support/ShellCommand.hpp"
 
 using platform::FileManager;
 
@@ -78,27 +78,8 @@ class KmlDocument {
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc_;
 };
 
-// Runs a shell command; answers its exit status and output.
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult run(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    result.status = ::pclose(pipe);
-    return result;
-}
-
 bool haveProgram(const std::string& name) {
-    return run("command -v " + name + " >/dev/null").status == 0;
+    return testsupport::runCommand("command -v " + name + " >/dev/null").status == 0;
 }
 
 class ToolboxKML : public testsupport::FreshServices {
@@ -437,9 +418,9 @@ TEST_F(ToolboxKML, NamesOfRandomBytesAlwaysGiveADocumentReadersTake) {
     ASSERT_TRUE(document);
     std::optional<std::string> path = Toolbox::kmlPath(*document);
     ASSERT_TRUE(path);
-    CommandResult lint = run("xmllint --noout '" + *path + "'");
+    testsupport::CommandResult lint = testsupport::runCommand("xmllint --noout '" + *path + "'");
     EXPECT_EQ(lint.status, 0) << lint.output;
-    CommandResult ogr = run("ogrinfo -ro -al -q '" + *path + "'");
+    testsupport::CommandResult ogr = testsupport::runCommand("ogrinfo -ro -al -q '" + *path + "'");
     ASSERT_EQ(ogr.status, 0) << ogr.output;
     EXPECT_EQ(readWithOgr(ogr.output).points, static_cast<int>(names.size()));
 }
@@ -463,11 +444,11 @@ TEST_F(ToolboxKML, ExportReadsBackWithOgrinfoAndPassesXmllint) {
     std::optional<std::string> path = Toolbox::kmlPathObj(measure);
     ASSERT_TRUE(path);
 
-    CommandResult lint = run("xmllint --noout '" + *path + "'");
+    testsupport::CommandResult lint = testsupport::runCommand("xmllint --noout '" + *path + "'");
     EXPECT_EQ(lint.status, 0) << lint.output;
     EXPECT_EQ(lint.output, "");
 
-    CommandResult ogr = run("ogrinfo -ro -al -q '" + *path + "'");
+    testsupport::CommandResult ogr = testsupport::runCommand("ogrinfo -ro -al -q '" + *path + "'");
     ASSERT_EQ(ogr.status, 0) << ogr.output;
     OgrSummary s = readWithOgr(ogr.output);
     EXPECT_EQ(s.layers, std::vector<std::string>{measure.name}) << ogr.output;

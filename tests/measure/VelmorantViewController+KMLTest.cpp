@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "Toolbox/KMLWriter.hpp"
 #include "core/VEAnnotation.hpp"
 #include "kit/SFCSBView.hpp"
@@ -17,6 +15,7 @@
 #include "platform/foundation/Paths.hpp"
 #include "platform/ui/sheets/DocumentInteractionController.hpp"
 #include "tests/measure/MeasuringScreenFixture.hpp"
+#include "tests/support/ShellCommand.hpp"
 
 namespace {
 
@@ -84,24 +83,6 @@ Outline outline(const std::string& kml) {
         }
     }
     return o;
-}
-
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult run(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    result.status = ::pclose(pipe);
-    return result;
 }
 
 class VelmorantViewControllerKMLTest : public screen::MeasuringScreenTest {
@@ -204,8 +185,10 @@ TEST_F(VelmorantViewControllerKMLTest, EachShapeIsFollowedByTheNotesOfItsOwnLabe
 
     // A real reader: one layer named after the measurement, every placemark
     // a feature (the notes are points).
-    ASSERT_EQ(run("command -v ogrinfo >/dev/null").status, 0) << "ogrinfo is missing (gdal-bin)";
-    CommandResult ogr = run("ogrinfo -ro -al -q '" + menu->outboxFiles()[0] + "'");
+    ASSERT_EQ(testsupport::runCommand("command -v ogrinfo >/dev/null").status, 0)
+        << "ogrinfo is missing (gdal-bin)";
+    testsupport::CommandResult ogr =
+        testsupport::runCommand("ogrinfo -ro -al -q '" + menu->outboxFiles()[0] + "'");
     ASSERT_EQ(ogr.status, 0) << ogr.output;
     EXPECT_NE(ogr.output.find("Layer name: North <field> & river"), std::string::npos)
         << ogr.output;
@@ -237,9 +220,9 @@ TEST_F(VelmorantViewControllerKMLTest, ANameWithAControlCharacterOrNulStillGives
 
     const std::string path =
         platform::appendPathComponent(platform::documentsDirectory(), "velmorant.kml");
-    CommandResult lint = run("xmllint --noout '" + path + "'");
+    testsupport::CommandResult lint = testsupport::runCommand("xmllint --noout '" + path + "'");
     EXPECT_EQ(lint.status, 0) << lint.output;
-    CommandResult ogr = run("ogrinfo -ro -al -q '" + path + "'");
+    testsupport::CommandResult ogr = testsupport::runCommand("ogrinfo -ro -al -q '" + path + "'");
     ASSERT_EQ(ogr.status, 0) << ogr.output;
     EXPECT_NE(ogr.output.find("Layer name: North\xEF\xBF\xBD"
                               "field"),
